@@ -96,35 +96,38 @@ std::vector<TViewField> ColumnsOf(std::int16_t ViewNo) {
   using R = TWorkRecord;
   auto date = [](const char* Title) { return ViewColumn('N', offsetof(R, Dato), 4, 'D', 'F', 10, 10, Title); };
   auto text = [](const char* Title, int Width) { return ViewColumn('S', 0, 40, 'A', 'S', 4, Width, Title); };
+  // Numbers that are not summed ('J': the employee number, lunch minutes,
+  // days) and hours that the overview's sum line adds up ('K').
   auto number = [](const char* Title) { return ViewColumn('F', 0, 8, 'J', 'S', 5, 6, Title); };
-  const TViewField nr = ViewColumn('L', offsetof(R, AnsattNr), 4, 'I', 'S', 4, 6, "¦Nr¦No¦¦");
+  auto hours = [](const char* Title) { return ViewColumn('F', 0, 8, 'K', 'S', 5, 6, Title); };
+  const TViewField nr = ViewColumn('L', offsetof(R, AnsattNr), 4, 'J', 'S', 4, 6, "¦Nr¦No¦¦");
   switch (ViewNo) {
     case WorkListView::Approval:
       return {date("¦Dato¦Date¦¦"), nr, text("¦Navn¦Name¦Namn¦¦", 20), text("¦Type¦Type¦¦", 8),
-              text("¦Start¦Start¦¦", 5), text("¦Slutt¦End¦¦", 5), number("Sum"),
+              text("¦Start¦Start¦¦", 5), text("¦Slutt¦End¦¦", 5), hours("Sum"),
               text("¦Godkjent¦Approved¦¦", 4), text("¦Godkjent av¦Approved by¦¦", 14)};
     case WorkListView::Export:
       return {date("¦Dato¦Date¦¦"), nr, text("¦Navn¦Name¦Namn¦¦", 20), text("¦Type¦Type¦¦", 8),
-              number("Sum"), text("¦Godkjent¦Approved¦¦", 4),
+              hours("Sum"), text("¦Godkjent¦Approved¦¦", 4),
               text("¦Eksportert¦Exported¦¦", 16), text("¦Eksportert av¦Exported by¦¦", 14)};
     case WorkListView::Rotation:
       return {date("¦Dato¦Date¦¦"), nr, text("¦Navn¦Name¦Namn¦¦", 20),
               text("¦Aktivitet¦Activity¦¦", 10), date("¦Til¦To¦¦"), number("¦Dager¦Days¦Dagar¦¦")};
     case WorkListView::Timesheet:
       return {date("¦Dato¦Date¦¦"), text("¦Aktivitet¦Activity¦¦", 10), text("¦Start¦Start¦¦", 5),
-              text("¦Slutt¦End¦¦", 5), number("¦Lunsj¦Lunch¦¦"), number("Sum")};
+              text("¦Slutt¦End¦¦", 5), number("¦Lunsj¦Lunch¦¦"), hours("Sum")};
     case WorkListView::Bands:
-      return {date("¦Dato¦Date¦¦"), text("¦Navn¦Name¦Namn¦¦", 20), number("¦Dag¦Day¦¦"),
-              number("¦Kveld¦Evening¦¦"), number("¦Natt¦Night¦¦"), number("Sum")};
+      return {date("¦Dato¦Date¦¦"), text("¦Navn¦Name¦Namn¦¦", 20), hours("¦Dag¦Day¦¦"),
+              hours("¦Kveld¦Evening¦¦"), hours("¦Natt¦Night¦¦"), hours("Sum")};
     case WorkListView::AllOvertime:
       return {date("¦Dato¦Date¦¦"), text("¦Aktivitet¦Activity¦¦", 10),
-              text("¦Start¦Start¦¦", 5), text("¦Slutt¦End¦¦", 5), number("¦Dag¦Day¦¦"),
-              number("¦Kveld¦Evening¦¦"), number("¦Natt¦Night¦¦"), number("¦Lør¦Sat¦¦"),
-              number("¦Søn¦Sun¦¦"), number("Sum")};
+              text("¦Start¦Start¦¦", 5), text("¦Slutt¦End¦¦", 5), hours("¦Dag¦Day¦¦"),
+              hours("¦Kveld¦Evening¦¦"), hours("¦Natt¦Night¦¦"), hours("¦Lør¦Sat¦¦"),
+              hours("¦Søn¦Sun¦¦"), hours("Sum")};
     default:
       return {date("¦Dato¦Date¦¦"), nr, text("¦Navn¦Name¦Namn¦¦", 20),
               text("¦Aktivitet¦Activity¦¦", 10), text("¦Start¦Start¦¦", 5),
-              text("¦Slutt¦End¦¦", 5), number("Sum")};
+              text("¦Slutt¦End¦¦", 5), hours("Sum")};
   }
 }
 

@@ -327,16 +327,18 @@ std::string HoursCell(double Hours, bool Decimal) {
   return text;
 }
 
+// The employee number is a number that is not summed ('J'); the hours are
+// hours that the overview's sum line adds up ('K').
 std::vector<TViewField> PeriodColumns() {
   using R = TWorkRecord;
   return {
       ViewColumn('N', offsetof(R, Dato), 4, 'D', 'F', 10, 10, "¦Dato¦Date¦¦"),
-      ViewColumn('L', offsetof(R, AnsattNr), 4, 'I', 'S', 4, 6, "¦Nr¦No¦¦"),
+      ViewColumn('L', offsetof(R, AnsattNr), 4, 'J', 'S', 4, 6, "¦Nr¦No¦¦"),
       ViewColumn('S', offsetof(R, Navn), 40, 'A', 'S', 10, 20, "¦Navn¦Name¦Namn¦¦"),
       ViewColumn('S', offsetof(R, Activity), 30, 'A', 'S', 6, 10, "¦Aktivitet¦Activity¦¦"),
       ViewColumn('S', 0, 5, 'A', 'S', 5, 5, "¦Start¦Start¦¦"),
       ViewColumn('S', 0, 5, 'A', 'S', 5, 5, "¦Slutt¦End¦¦"),
-      ViewColumn('F', 0, 8, 'J', 'S', 5, 6, "Sum"),
+      ViewColumn('F', 0, 8, 'K', 'S', 5, 6, "Sum"),
   };
 }
 

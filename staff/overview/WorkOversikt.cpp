@@ -20,6 +20,8 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/MyXml.h"
 #include "foundation/lib/WorkFolder.h"
+#include "codes/MyFK.h"
+#include "records/codes/FKRecord.h"
 #include "records/staff/WorkRecord.h"
 #include "records/staff/WorkSummaryRecord.h"
 #include "staff/MyAnsatt.h"
@@ -53,18 +55,6 @@ std::string ClockText(double TimeOfDay) {
   return text;
 }
 
-// The sum of an hours column: hours.minutes cells unless decimal.
-double HoursColumnSum(const TView& View, std::int32_t Col, bool Decimal) {
-  double total = 0;
-  for (std::int32_t line = 0; line < View.LineCount(); ++line) {
-    if (View.IsFootLine(line)) continue;
-    double v = 0;
-    if (!ParseFloatText(TrimText(View.Cell(line, Col)), v)) continue;
-    total += Decimal ? v : ClockToHours(v);
-  }
-  return Decimal ? total : HoursToClock(total);
-}
-
 }  // namespace
 
 TWorkOversikt::TWorkOversikt(QWidget* Owner, TdbView* Table, std::int32_t EmployeeFp,
@@ -81,7 +71,7 @@ TWorkOversikt::TWorkOversikt(QWidget* Owner, TdbView* Table, std::int32_t Employ
   LookupAnsatt->CViewType = AnsattView::List;
   bar.Label("Aktivitet", "Activity", "Aktivitet");
   FKActivity = bar.Code("FKActivity", "WT", 90);
-  LActivity = bar.Figure("LActivity", 80);
+  LActivity = bar.Figure("LActivity", 160);
   CBDecimal = bar.Check("CBDecimal", "Minutter som desimaler", "Minuttes as decimals",
                         "Minutt som desimalar");
   CBDecimal->setToolTip("30 min = 0,5");
@@ -101,7 +91,7 @@ TWorkOversikt::TWorkOversikt(QWidget* Owner, TdbView* Table, std::int32_t Employ
     activity = activity.substr(0, activity.find('|'));
   }
   FKActivity->SetItem(Utf8Left(TrimText(activity), 30));
-  LActivity->setText(QString::fromStdString(FKActivity->Text()));
+  ShowActivityDescription();
 
   mayExport_ = MayExportWork(CurrentUser.Level, CurrentUser.AccessArea28);
 
@@ -141,7 +131,7 @@ TWorkOversikt::TWorkOversikt(QWidget* Owner, TdbView* Table, std::int32_t Employ
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { RefreshList(); });
   connect(CBDecimal, &QCheckBox::toggled, this, [this] { RefreshList(); });
   FKActivity->OnFKChanged = [this](TFKLookup*) {
-    LActivity->setText(QString::fromStdString(FKActivity->Text()));
+    ShowActivityDescription();
     RefreshList();
   };
   LookupAnsatt->LookupChange = [this](TDBLookup*, const std::string&, std::int32_t Fp) {
@@ -162,6 +152,15 @@ std::string TWorkOversikt::ListFilter() const {
   return std::string(CBDecimal->isChecked() ? "D" : "") + "|" + TrimText(FKActivity->Text());
 }
 
+void TWorkOversikt::ShowActivityDescription() {
+  const std::string code = TrimText(FKActivity->Text());
+  std::string description;
+  auto rec = std::make_unique<TFKRecord>();
+  if (!code.empty() && dBFK && dBFK->GetCode("WT", code, rec.get()))
+    description = TrimText(rec->Name.get());
+  LActivity->setText(QString::fromStdString(description));
+}
+
 void TWorkOversikt::ChooseEmployee(std::int32_t Fp) {
   employeeFp_ = Fp > 0 ? Fp : 0;
   std::memset(employee_.get(), 0, sizeof *employee_);
@@ -177,25 +176,54 @@ void TWorkOversikt::RefreshList() {
   shownView_ = view;
   Create2(WorkView::EmployeeType, static_cast<std::int16_t>(view), 1, employeeFp_,
           Date1->GetDayNumber(), Date2->GetDayNumber(), ListFilter());
+  // The hour cells are decimal hours when the list was asked for them.
+  View->Lines().SetHoursDecimal(CBDecimal->isChecked());
   std::int32_t col = -1;
   if (View->FindColumn(kDateTitle, col, 2, false) && col >= 0) View->SortByColumn(col, false);
   ListChanged();
-  UpdateSum();
   CBDecimal->setVisible(view == WorkListView::Periods);
 }
 
+void TWorkOversikt::ListChanged() {
+  TdBForm::ListChanged();
+  UpdateSum();
+}
+
 void TWorkOversikt::UpdateSum() {
-  std::int32_t col = -1;
+  if (updatingSum_) return;
+  updatingSum_ = true;
   LSum->clear();
-  if (!View->FindColumn("Sum", col, 0, false) && !View->FindColumn("Sum", col, 1, false) &&
-      !View->FindColumn("Sum", col, 3, false)) {
-    // A column of any kind titled "Sum".
-    col = -1;
-    for (std::int32_t c = 0; c < View->ColumnCount(); ++c)
-      if (View->ColumnTitle(c) == "Sum") col = c;
+  TStrFpList& lines = View->Lines();
+  // Every line of the list is a period; the separator and the sum line
+  // are the overview's own (no record). A period saved below them (a new
+  // one from this overview) moves them: they are made again at the end.
+  bool misplaced = false;
+  for (std::int32_t row = std::max(0, lines.Count() - lines.FootLines); row < lines.Count(); ++row)
+    if (lines.GetFp(row) > 0) misplaced = true;
+  if (misplaced) {
+    for (std::int32_t row = lines.Count() - 1; row >= 0; --row)
+      if (lines.GetFp(row) <= 0) lines.Delete(row);
+    lines.FootLines = 0;
   }
+  std::int32_t col = -1;
+  for (std::int32_t c = 0; c < View->ColumnCount() && col < 0; ++c)
+    if (View->ColumnTitle(c) == "Sum") col = c;
+  if (col >= 0) {
+    // Only the hour columns are summed in the sum line; with one period
+    // there is none.
+    const std::int32_t periods = lines.Count() - lines.HeadLines - lines.FootLines;
+    if (lines.FootLines > 0)
+      View->FillSumLine();
+    else if (periods > 1)
+      View->AddSumLines();
+    else if (misplaced)
+      View->UpdateScrollRange();
+  }
+  View->Paint();
+  updatingSum_ = false;
   if (col < 0) return;
-  const double sum = HoursColumnSum(*View, col, CBDecimal->isChecked() && AltView() == 1);
+  // The sum of an hours column comes as hours.minutes.
+  const double sum = View->ColumnSum(col, false);
   char text[48];
   std::snprintf(text, sizeof text, "%.2f", sum);
   std::string shown = text;
@@ -246,10 +274,15 @@ void TWorkOversikt::BeforeNewRecordForm(void* Record) {
     w->Turnus = 0;
     NewPeriodTimes(now - today, w->StartTid, w->SluttTid);
   }
-  // No fixed lunch breaks in the work-time settings: the first lunch four
-  // hours after the start.
-  w->Lunch1Start = w->StartTid + 4.0 / 24;
-  w->Lunch2Start = 0;
+  // The work-time settings' fixed lunch breaks; without them the first
+  // lunch four hours after the start.
+  if (FixedLunchBreaks.Fixed) {
+    w->Lunch1Start = FixedLunchBreaks.Lunch1Start;
+    w->Lunch2Start = FixedLunchBreaks.Lunch2Start;
+  } else {
+    w->Lunch1Start = w->StartTid + 4.0 / 24;
+    w->Lunch2Start = 0;
+  }
 }
 
 // ---------------------------------------------------------------------------

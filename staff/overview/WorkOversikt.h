@@ -60,7 +60,8 @@ class TWorkOversikt : public TdBForm {
   // activity.
   std::string ListFilter() const;
   void RefreshList();
-  // The sum label from the list's "Sum" column.
+  // The sum label from the list's "Sum" column ("Timer = 12:30") and, with
+  // more than one period, the sum line below the list.
   void UpdateSum();
 
   // "Endre arbeid", "Logge ut", the tools menu and its actions.
@@ -75,11 +76,14 @@ class TWorkOversikt : public TdBForm {
   const std::string& LastExportLog() const { return lastExportLog_; }
 
   void ChangeView(std::int32_t OversiktNr) override;
+  void ListChanged() override;
   void FormMessage(TViewButtonMsg& Msg) override;
   void BeforeNewRecordForm(void* Record) override;
 
  private:
   void ChooseEmployee(std::int32_t Fp);
+  // The chosen activity's description beside its code ("" when none).
+  void ShowActivityDescription();
   // Export and removing the stamp work in alternative view 4 only: in any
   // other the user is told and the view switches; false then.
   bool InExportView();
@@ -88,6 +92,7 @@ class TWorkOversikt : public TdBForm {
   std::unique_ptr<TAnsattRecord> employee_;
   bool mayExport_ = false;
   bool building_ = true;
+  bool updatingSum_ = false;
   std::int32_t shownView_ = 0;  // the view whose columns the grid has
   std::string lastExportFile_;
   std::string lastExportLog_;

@@ -202,17 +202,22 @@ TEST_F(WorkFunctions, TheEmployeesPeriodsAreListedWithTheirHoursInASumColumn) {
   TView grid;
   ASSERT_TRUE(work_.RequestView(WorkView::EmployeeType, 1, 1, anna, day_, day_ + 2, "|", grid));
   EXPECT_EQ(grid.LineCount(), 2);
-  std::int32_t date = -1, sum = -1;
+  std::int32_t date = -1, sum = -1, nr = -1;
   EXPECT_TRUE(grid.FindColumn("¦Dato¦Date¦¦", date, 2, false));
-  ASSERT_TRUE(grid.FindColumn("Sum", sum, 1, false) || grid.FindColumn("Sum", sum, 3, false) ||
-              grid.FindColumn("Sum", sum, 0, false));
+  // "Sum" is an hours column; the employee number is not one that sums.
+  ASSERT_TRUE(grid.FindColumn("Sum", sum, 3, false));
+  ASSERT_TRUE(grid.FindColumn("¦Nr¦No¦¦", nr, 1, false) || grid.FindColumn("¦Nr¦No¦¦", nr, 0, false));
+  EXPECT_NE(grid.Lines().ColumnType(nr), 'I');
   // 7 h 30 min and 3 h as hours.minutes.
-  EXPECT_NEAR(grid.ColumnSum(sum, false), 7.30 + 3.00, 1e-6);
+  EXPECT_EQ(grid.Cell(0, sum), "7.30");
+  EXPECT_NEAR(grid.ColumnSum(sum, false), 10.30, 1e-6);
 
   // Decimal hours with "D".
   TView decimal;
   ASSERT_TRUE(work_.RequestView(WorkView::EmployeeType, 1, 1, anna, day_, day_ + 2, "D|", decimal));
-  EXPECT_NEAR(decimal.ColumnSum(sum, false), 7.5 + 3.0, 1e-6);
+  EXPECT_EQ(decimal.Cell(0, sum), "7.50");
+  decimal.Lines().SetHoursDecimal(true);
+  EXPECT_NEAR(decimal.ColumnSum(sum, false), 10.30, 1e-6);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
+#include "codes/MyFK.h"
+#include "records/codes/FKRecord.h"
 #include "records/shell/UserRecord.h"
 #include "records/staff/AnsattRecord.h"
 #include "records/staff/WorkRecord.h"
@@ -172,6 +174,7 @@ class WorkOverviewForms : public testsupport::AdminSession {
   void AddTables() override {
     UseTable(dBAnsatt, employees_);
     UseTable(dBWork, periods_);
+    UseTable(dBFK, codes_);
   }
   void AfterBind() override {
     RegisterStaff();
@@ -192,6 +195,7 @@ class WorkOverviewForms : public testsupport::AdminSession {
     testsupport::CloseClientForms();
     SetDesktopOpener({});
     SetClock({});
+    FixedLunchBreaks = {};
     CurrentUser = savedUser_;
     VersionInfo = savedVersion_;
     AccountingType = 0;
@@ -216,7 +220,8 @@ class WorkOverviewForms : public testsupport::AdminSession {
   }
 
   std::int32_t Period(std::int32_t EmployeeFp, std::int32_t Day, double From, double To,
-                      std::uint8_t Type = WorkTypeArbeid, bool Rotation = false) {
+                      std::uint8_t Type = WorkTypeArbeid, bool Rotation = false,
+                      const char* Activity = "") {
     TAnsattRecord a{};
     EXPECT_TRUE(employees_.GetRecord(EmployeeFp, &a));
     TWorkRecord w{};
@@ -226,6 +231,7 @@ class WorkOverviewForms : public testsupport::AdminSession {
     w.Navn.set(std::string(a.EtterNavn.get()) + " " + a.ForNavn.get());
     w.WorkType = Type;
     w.Turnus = Rotation ? 1 : 0;
+    w.Activity.set(Activity);
     w.Dato = Day;
     w.StartTid = Hours(From);
     if (To > 0) {
@@ -239,13 +245,25 @@ class WorkOverviewForms : public testsupport::AdminSession {
 
   TWorkRecord StoredWork(std::int32_t Fp) { return Stored<TWorkRecord>(periods_, Fp); }
 
+  // An activity (code category "WT") with its description.
+  void ActivityCode(const char* Code, const char* Description) {
+    auto fk = std::make_unique<TFKRecord>();
+    std::memset(static_cast<void*>(fk.get()), 0, sizeof *fk);
+    codes_.InitRecord(fk.get());
+    fk->Category.set("WT");
+    fk->Code.set(Code);
+    fk->Name.set(Description);
+    ASSERT_TRUE(codes_.WriteRecord(fk.get()));
+  }
+
   TWorkOversikt* Open(std::int32_t EmployeeFp, std::int32_t From, std::int32_t To,
-                      std::int16_t View = 1) {
+                      std::int16_t View = 1, const std::string& Filter = "") {
     TScreenArgs a;
     a.P2 = EmployeeFp;
     a.P3 = From;
     a.P4 = To;
     a.ViewNo = View;
+    a.Text = Filter;
     auto* f = qobject_cast<TWorkOversikt*>(OpenScreen(WorkOversiktScreen, nullptr, a));
     EXPECT_NE(f, nullptr);
     if (f) {
@@ -296,6 +314,7 @@ class WorkOverviewForms : public testsupport::AdminSession {
   testsupport::FixedFormat format_{'.'};
   TdBAnsatt employees_{nullptr};
   TdBWork periods_{nullptr};
+  TdBFK codes_{nullptr};
   TCurrentUser savedUser_{};
   TVersionInfo savedVersion_{};
   std::vector<std::string> shown_;
@@ -309,8 +328,10 @@ TEST_F(WorkOverviewForms, ChangingThreePeriodsChangesTwoAndSkipsTheRotationPerio
   const std::int32_t rot = Period(anna, monday_ + 2, 7, 15, WorkTypeArbeid, true);
   TWorkOversikt* f = Open(anna, monday_, monday_ + 6);
   ASSERT_NE(f, nullptr);
-  ASSERT_EQ(f->View->LineCount(), 3);
+  // Three periods, the separator and the sum line.
+  ASSERT_EQ(f->View->LineCount(), 5);
   EXPECT_EQ(f->LSum->text().toStdString(), "Timer = 24:00");
+  EXPECT_EQ(f->View->Cell(4, 6), "24:00");
   testsupport::ClickLine(*f->View, p1);
   testsupport::ClickLine(*f->View, p2, Qt::ControlModifier);
   testsupport::ClickLine(*f->View, rot, Qt::ControlModifier);
@@ -339,6 +360,115 @@ TEST_F(WorkOverviewForms, ChangingThreePeriodsChangesTwoAndSkipsTheRotationPerio
   ASSERT_TRUE(f->View->FindFp(p1, line));
   EXPECT_EQ(f->View->Cell(line, 4), "06:30");
   EXPECT_EQ(f->View->Cell(line, 6), "8.30");
+  // The sum line and the label follow the changed hours.
+  ASSERT_EQ(f->View->LineCount(), 5);
+  EXPECT_EQ(f->View->Cell(4, 6), "25:00");
+  EXPECT_EQ(f->LSum->text().toStdString(), "Timer = 25:00");
+}
+
+TEST_F(WorkOverviewForms, TheSumLineBelowThePeriodsAddsUpTheHoursButNotTheEmployeeNumbers) {
+  const std::int32_t anna = Employee(12, "Anna", "Berg", 200);
+  const std::int32_t bo = Employee(30, "Bo", "Dahl", 180);
+  Period(anna, monday_, 7, 15);
+  Period(anna, monday_ + 1, 7, 15);
+  Period(anna, monday_ + 2, 7, 11.5);
+  Period(bo, monday_ + 3, 7, 9);
+  TWorkOversikt* f = Open(0, monday_, monday_ + 6);
+  ASSERT_NE(f, nullptr);
+  TView& v = *f->View;
+  ASSERT_EQ(v.LineCount(), 6) << "four periods, the separator and the sum line";
+  const std::int32_t last = v.LineCount() - 1;
+  EXPECT_TRUE(v.IsFootLine(last));
+  EXPECT_EQ(v.LineFp(last), 0);
+  EXPECT_GT(v.LineFp(last - 2), 0) << "the periods come before the sum lines";
+  std::int32_t nr = -1, sum = -1;
+  ASSERT_TRUE(v.FindColumn("Sum", sum, 3, false));
+  ASSERT_TRUE(v.FindColumn("¦Nr¦No¦¦", nr, 1, false));
+  EXPECT_EQ(v.Cell(last, sum), "22:30");
+  EXPECT_EQ(v.Cell(last, nr), "") << "the employee numbers are not summed";
+  EXPECT_EQ(f->LSum->text().toStdString(), "Timer = 22:30");
+
+  // Decimal hours: the cells and the sum line in decimals, the label as
+  // hours and minutes.
+  QTest::mouseClick(f->CBDecimal, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return v.Cell(v.LineCount() - 1, sum) == "22.50"; }))
+      << v.Cell(v.LineCount() - 1, sum);
+  EXPECT_EQ(v.LineCount(), 6);
+  EXPECT_EQ(f->LSum->text().toStdString(), "Timer = 22:30");
+
+  // One employee's one period: no sum line.
+  QTest::mouseClick(f->CBDecimal, Qt::LeftButton);
+  Settle();
+  TWorkOversikt* one = Open(bo, monday_, monday_ + 6);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->View->LineCount(), 1);
+  EXPECT_FALSE(one->View->LastLineIsFoot());
+  EXPECT_EQ(one->LSum->text().toStdString(), "Timer = 2:00");
+}
+
+TEST_F(WorkOverviewForms, ANewPeriodSavedFromTheOverviewIsListedAboveTheSumLine) {
+  const std::int32_t anna = Employee(12, "Anna", "Berg", 200);
+  Period(anna, monday_ - 2, 7, 15);
+  Period(anna, monday_ - 1, 7, 15);
+  SetClock([this] { return monday_ + Hours(21 + 40 / 60.0); });
+  // Fixed lunch breaks in the work-time settings: the new period takes
+  // their two starts.
+  FixedLunchBreaks = {true, Hours(11), Hours(17.5)};
+  TWorkOversikt* f = Open(anna, monday_ - 7, monday_);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->View->LineCount(), 4);
+  QTest::mouseClick(f->TBtnAdd, Qt::LeftButton);
+  Settle();
+  std::vector<TWorkEdit*> forms = testsupport::OpenWindows<TWorkEdit>();
+  ASSERT_EQ(forms.size(), 1u);
+  QTest::mouseClick(forms[0]->OKBtn, Qt::LeftButton);
+  TView& v = *f->View;
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return v.LineCount() == 5; })) << v.LineCount();
+  const std::int32_t last = v.LineCount() - 1;
+  EXPECT_EQ(v.LineFp(last), 0) << "the sum line stays the last";
+  for (std::int32_t row = 0; row < last - 1; ++row) EXPECT_GT(v.LineFp(row), 0) << row;
+  std::int32_t added = 0, addedRow = -1;
+  for (std::int32_t row = 0; row < last - 1; ++row)
+    if (StoredWork(v.LineFp(row)).Dato == monday_) added = v.LineFp(row), addedRow = row;
+  ASSERT_GT(added, 0);
+  // 22:00 to the day's last minute, and two periods of 8 hours.
+  EXPECT_EQ(v.Cell(addedRow, 6), "1.59");
+  EXPECT_EQ(v.Cell(last, 6), "17:59");
+  EXPECT_EQ(f->LSum->text().toStdString(), "Timer = 17:59");
+  EXPECT_NEAR(StoredWork(added).StartTid * 24, 22, 1e-6);
+  EXPECT_NEAR(StoredWork(added).Lunch1Start * 24, 11, 1e-6);
+  EXPECT_NEAR(StoredWork(added).Lunch2Start * 24, 17.5, 1e-6);
+}
+
+TEST_F(WorkOverviewForms, TheChosenActivitysDescriptionShowsBesideItsCode) {
+  ActivityCode("PLUKK", "Plukking av eple");
+  ActivityCode("SORT", "Sortering");
+  const std::int32_t anna = Employee(12, "Anna", "Berg", 200);
+  const std::int32_t picking = Period(anna, monday_, 7, 15, WorkTypeArbeid, false, "PLUKK");
+  Period(anna, monday_ + 1, 7, 15, WorkTypeArbeid, false, "SORT");
+  TWorkOversikt* f = Open(anna, monday_, monday_ + 6);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->LActivity->text().toStdString(), "");
+  EXPECT_EQ(f->View->LineCount(), 4);
+
+  testsupport::ChooseCode(f->FKActivity, "PLUKK");
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return f->View->LineCount() == 1; }));
+  EXPECT_EQ(f->LActivity->text().toStdString(), "Plukking av eple");
+  EXPECT_EQ(f->View->LineFp(0), picking);
+  testsupport::ChooseCode(f->FKActivity, "SORT");
+  EXPECT_TRUE(testsupport::WaitUntil(
+      [&] { return f->LActivity->text().toStdString() == "Sortering"; }));
+
+  // Opened for one activity: its description from the start; a code that
+  // is not in the list has none.
+  TWorkOversikt* opened = Open(anna, monday_, monday_ + 6, 1, "|PLUKK");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->FKActivity->Text(), "PLUKK");
+  EXPECT_EQ(opened->LActivity->text().toStdString(), "Plukking av eple");
+  TWorkOversikt* unknown = Open(anna, monday_, monday_ + 6, 1, "|KAFFE");
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(unknown->LActivity->text().toStdString(), "");
+  EXPECT_EQ(unknown->View->LineCount(), 0);
 }
 
 TEST_F(WorkOverviewForms, ANewPeriodMadeAt2140StartsAt22AndEndsAtTheDaysLastMoment) {
@@ -360,6 +490,7 @@ TEST_F(WorkOverviewForms, ANewPeriodMadeAt2140StartsAt22AndEndsAtTheDaysLastMome
   EXPECT_EQ(w->Lunch1Lengd, 30);
   EXPECT_EQ(w->WorkType, WorkTypeArbeid);
   EXPECT_EQ(w->Turnus, 0);
+  EXPECT_EQ(w->Lunch2Start, 0);
 }
 
 TEST_F(WorkOverviewForms, LoggingOutClosesTheSelectedEmployeesOpenPeriod) {
@@ -398,7 +529,7 @@ TEST_F(WorkOverviewForms, ANewUserApprovesAndExportsAWeekOfPeriods) {
     TWorkOversikt* f = Open(anna, monday_, monday_ + 6, WorkListView::Export);
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->MayExport());
-    ASSERT_EQ(f->View->LineCount(), 5);
+    ASSERT_EQ(f->View->LineCount(), 7) << "five periods, the separator and the sum line";
     testsupport::ClickLine(*f->View, week.front());
     testsupport::ClickLine(*f->View, week.back(), Qt::ShiftModifier);
     ASSERT_EQ(f->View->SelectedCount(), 5);
