@@ -9,6 +9,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
+#include "ui/print/uPrintBase.h"
 
 TdBGrenvakta* dBGrenvakta = nullptr;
 
@@ -38,6 +39,23 @@ void TdBGrenvakta::EditCaption(const void* Record, std::string& Caption) {
   TGrenvaktaRecord r;
   std::memcpy(&r, Record, sizeof r);
   Caption = Title() + " for " + r.Navn.get();
+}
+
+bool TdBGrenvakta::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record, bool) {
+  auto* p = dynamic_cast<TPrintbase*>(Print);
+  if (!p || !Record) return false;
+  TGrenvaktaRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  double y = p->PrintHeader();
+  p->SetFontSize(14);
+  p->SetBold(true);
+  y = p->PrintAt(r.Navn.get(), 0, 0, y, 0);
+  y += 0.5;
+  p->DrawLine(0, y, p->PrintableWidth(), y, 0.1);
+  p->SetFontSize(12);
+  p->SetBold(false);
+  p->CurrentY = y + 1;
+  return true;
 }
 
 bool TdBGrenvakta::FindFpByMedlem(std::int32_t MedlemFp, std::int32_t& Fp) {

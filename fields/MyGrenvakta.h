@@ -44,6 +44,12 @@ class TdBGrenvakta : public TTableForms<TdBGrenvakta, "TdBGrenvakta"> {
     return true;
   }
 
+  // The full printout of an analysis: the standard page header, the
+  // producer's name in 14-point bold below it, a thin rule across the page
+  // under the name; the font is 12-point regular again after it.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+
   // The record number of the member's analysis; false when there is none
   // or the request fails.
   bool FindFpByMedlem(std::int32_t MedlemFp, std::int32_t& Fp);

@@ -20,14 +20,18 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "records/fields/FeltRecord.h"
+#include "records/fields/TeigRecord.h"
 #include "records/members/MedlemRecord.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
@@ -228,8 +232,10 @@ void TGrenvaktaEdit::BuildProdusent() {
   }
   BtnVisProdusent = NamedButton(f.Target(), "BtnVisProdusent", "Vis produsent", "Show producer",
                                 "Vis produsent");
-  f.Row("", BtnVisProdusent);
+  BtnProdusent = NamedButton(f.Target(), "BtnProdusent", "Produsent", "Producer", "Produsent");
+  f.Row("", {BtnVisProdusent, BtnProdusent});
   connect(BtnVisProdusent, &QPushButton::clicked, this, [this] { OpenProducer(); });
+  connect(BtnProdusent, &QPushButton::clicked, this, [this] { ChooseProducer(); });
   f.Group("¦Plan framover¦Plans¦Plan framover¦¦");
   Named(f.Check("¦Plante meir¦Plant more¦Plante meir¦¦", &R::PlanPlante), "CPlanPlante");
   Named(f.Check("¦Fornye felt¦Renew fields¦Fornye felt¦¦", &R::PlanFornye), "CPlanFornye");
@@ -302,11 +308,17 @@ void TGrenvaktaEdit::BuildBygg() {
 void TGrenvaktaEdit::BuildFelter() {
   auto& f = Fields;
   TabFelter = Named(f.Tab("¦Felter¦Fields¦Felt¦¦"), "TabFelter");
-  MFelter = new QPlainTextEdit(f.Target());
-  MFelter->setObjectName("MFelterListe");
-  MFelter->setReadOnly(true);
-  MFelter->setMinimumSize(420, 160);
-  f.WideRow(MFelter);
+  ListFelter = new QListWidget(f.Target());
+  ListFelter->setObjectName("ListFelter");
+  ListFelter->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListFelter->setMinimumSize(420, 160);
+  f.WideRow(ListFelter);
+  connect(ListFelter, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
+    if (Item) OpenField(Item->data(Qt::UserRole).toInt());
+  });
+  BtnTeiger = NamedButton(f.Target(), "BtnTeiger", "Teiger", "Plots", "Teigar");
+  f.Row("", BtnTeiger);
+  connect(BtnTeiger, &QPushButton::clicked, this, [this] { OpenPlots(); });
 }
 
 void TGrenvaktaEdit::BuildInnkjop() {
@@ -611,6 +623,12 @@ void TGrenvaktaEdit::BuildAnalyse() {
   const std::int32_t year = CurrentYear();
   for (std::int32_t y = kFirstAnalysisYear; y <= year; ++y) CBStartAar->addItem(QString::number(y));
   CBStartAar->setCurrentIndex(std::max(0, CBStartAar->count() - 2));
+  // A year may also be typed; one that is no number or lies before 2000
+  // asks nothing.
+  CBStartAar->setEditable(true);
+  CBStartAar->setInsertPolicy(QComboBox::NoInsert);
+  CBStartAar->setCompleter(nullptr);  // what is typed stays as typed
+  CBStartAar->lineEdit()->setMaxLength(4);
   CBProduksjon = new QComboBox(f.Target());
   CBProduksjon->setObjectName("CBProduksjon");
   for (const char* t : {"¦ALLE¦ALL¦¦", "¦KONVENSJONELL¦CONVENTIONAL¦¦", "¦ØKOLOGISK¦ECOLOGICAL¦¦"})
@@ -665,7 +683,7 @@ void TGrenvaktaEdit::BuildAnalyse() {
   // Any change of the choices computes the tab again.
   FKAnalyseArt->OnFKChanged = [this](TFKLookup*) { ComputeAnalysis(); };
   FKAnalyseSort->OnFKChanged = [this](TFKLookup*) { ComputeAnalysis(); };
-  connect(CBStartAar, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { ComputeAnalysis(); });
+  connect(CBStartAar, &QComboBox::currentTextChanged, this, [this] { ComputeAnalysis(); });
   connect(CBProduksjon, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { ComputeAnalysis(); });
   connect(SEIgnorer, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { ComputeAnalysis(); });
   connect(CHjemmepakket, &QCheckBox::toggled, this, [this] { ComputeAnalysis(); });
@@ -810,6 +828,8 @@ void TGrenvaktaEdit::AfterFormCreate() {
   BtnSkrivFane = AddFormButton("BtnSkrivFane", "Skriv fane", "Print tab", "Skriv fane", [this] { PrintTab(); });
   if (CurrentUser.Level < kReadOnlyBelowLevel) SetReadOnly(true);
   BtnVisProdusent->setVisible(LoginProfile.StaffLogin);
+  BtnProdusent->setVisible(LoginProfile.StaffLogin && !LoginProfile.SubPacker &&
+                           Current().Header.UserCtl == 0);
   ShowTitles();
   if (Tabs && TabAnalyse) Tabs->setCurrentWidget(TabAnalyse);
 }
@@ -1019,23 +1039,26 @@ void TGrenvaktaEdit::ComputeAnalysis() {
 // The producer's fields and "Hent felt"
 
 void TGrenvaktaEdit::LoadFieldList(std::int32_t MedlemFp) {
-  MFelter->clear();
+  ListFelter->clear();
   if (!dBFelt || MedlemFp <= 0) return;
   TStrFpList list;
   if (!dBFelt->RequestList(FeltView::ListType, kFieldsOfYearView, 1, MedlemFp, 0, CurrentYear(), "", list,
                            false))
     return;
-  std::vector<std::string> lines;
+  // Sorted by the first column, each line keeping its field's number.
+  std::vector<std::pair<std::string, std::int32_t>> lines;
   for (std::int32_t i = 0; i < list.Count(); ++i) {
     std::string line;
     for (std::int32_t c = 1; c < list.ColumnCount(); ++c)
       line += (c > 1 ? "  " : "") + TrimText(list.SubString(i, c));
-    lines.push_back(TrimText(line));
+    lines.push_back({TrimText(line), list.GetFp(i)});
   }
-  std::sort(lines.begin(), lines.end());
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  MFelter->setPlainText(QString::fromStdString(text));
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (const auto& [text, fp] : lines) {
+    auto* item = new QListWidgetItem(QString::fromStdString(text), ListFelter);
+    item->setData(Qt::UserRole, fp);
+  }
 }
 
 void TGrenvaktaEdit::HentFelt(int K) {
@@ -1105,6 +1128,59 @@ void TGrenvaktaEdit::OpenProducer() {
   OpenScreen("TMedlemEdit", this, a);
 }
 
+void TGrenvaktaEdit::ChooseProducer() {
+  if (ReadOnly() || !dBMedlem) return;
+  R r = Current();
+  SearchMemberRecord(this, dBMedlem, r.MedlemFp, [this](const TMedlemRecord* M) {
+    if (!M || M->Header.RecNo <= 0) return;
+    R now = Current();
+    if (M->Header.RecNo == now.MedlemFp) return;  // the same producer: nothing to change
+    auto* table = dynamic_cast<TdBGrenvakta*>(Table());
+    std::int32_t other = 0;
+    if (table && table->FindFpByMedlem(M->Header.RecNo, other) && other != now.Header.RecNo) {
+      // A producer has one analysis: the record keeps its producer.
+      LanMessageDlg(this,
+                    M->ForNavn.get() + " " + M->EtterNavn.get() + " " +
+                        LanText("¦er allerede registrert¦is already registered¦¦"),
+                    TMsgDlgType::Warning, mbOK);
+      return;
+    }
+    Fields.Read(now);
+    AfterRead(now);
+    now.MedlemFp = M->Header.RecNo;
+    now.MedlemsNr = M->MedlemsNr;
+    now.Navn.set(Utf8Left(M->EtterNavn.get() + " " + M->ForNavn.get(), 60));
+    now.Adresse.set(M->Adresse.get());
+    TakeApprovals(now);
+    std::memcpy(EditRecord(), &now, sizeof now);
+    Fields.Fill(now);
+    LoadFieldList(now.MedlemFp);
+    SetFormCaption(TdBGrenvakta::Title() + " for " + now.Navn.get());
+    SetForcedChanged(true);
+  }, "P");
+}
+
+void TGrenvaktaEdit::OpenField(std::int32_t FeltFp) {
+  if (!dBFelt || FeltFp <= 0) return;
+  dBFelt->OpenEditFormByFp(this, FeltFp, y() + 200, x() + 100, std::string());
+}
+
+void TGrenvaktaEdit::OpenPlots() {
+  const R r = Current();
+  if (r.MedlemFp <= 0) return;
+  TScreenArgs a;
+  a.ViewType = TeigView::ListType;
+  a.ViewNo = TeigView::ListNo;
+  a.P1 = 1;
+  a.P2 = r.MedlemFp;
+  a.P3 = r.MedlemsNr;
+  a.P4 = 0;
+  a.Text = r.Navn.get();
+  a.Left = 100;
+  a.Top = 100;
+  OpenScreen("TTeigOversikt", this, a);
+}
+
 void TGrenvaktaEdit::OpenAvlingPrFelt() {
   const std::int32_t y = ChosenStartYear();
   TScreenArgs a;
@@ -1118,9 +1194,10 @@ void TGrenvaktaEdit::OpenAvlingPrFelt() {
   a.Text = "|" + TrimText(FKAnalyseArt->Text()) + "|" + TrimText(FKAnalyseSort->Text());
   a.Left = width() + 120;
   a.Top = 0;
-  QWidget* w = OpenScreen("TFeltAvlingPrFelt", this, a);
-  // Below level 10 the crops per field are shown, not changed.
-  if (auto* view = dynamic_cast<TViewForm*>(w); view && CurrentUser.Level < 10) view->ReadOnlyView = true;
+  // Below level 10 the crops per field are shown, not changed: read-only
+  // before the overview first shows.
+  if (CurrentUser.Level < 10) a.Options.push_back("ReadOnly");
+  OpenScreen("TFeltAvlingPrFelt", this, a);
 }
 
 void TGrenvaktaEdit::OpenSortering() {

@@ -92,9 +92,13 @@ class TGrenvaktaEdit : public TBuiltEdit<TGrenvaktaRecord> {
   TMyEdit* ENavn = nullptr;
   TMyEdit* EMobil = nullptr;
   TMyBitBtn* BtnVisProdusent = nullptr;
+  TMyBitBtn* BtnProdusent = nullptr;  // chooses another producer
 
   // ---- fields of the producer -------------------------------------------------
-  QPlainTextEdit* MFelter = nullptr;  // the producer's fields of the year, one a line
+  // The producer's fields of the year, one a line (the field's record number
+  // in Qt::UserRole); a double click opens the field.
+  QListWidget* ListFelter = nullptr;
+  TMyBitBtn* BtnTeiger = nullptr;
 
   // ---- purchases: 7 rows (5 groups, "Andre", "SUM") x 7 columns ----------
   std::array<std::array<TMyEdit*, 7>, 7> EInnkjop{};
@@ -208,6 +212,9 @@ class TGrenvaktaEdit : public TBuiltEdit<TGrenvaktaRecord> {
   void OpenSortering();
   void OpenAvrekninger();
   void OpenProducer();
+  void ChooseProducer();
+  void OpenField(std::int32_t FeltFp);
+  void OpenPlots();
 
   TGvViewer viewer_;
   std::array<bool, 2> locked_{};

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QListWidget>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -25,25 +27,35 @@
 
 #include "fields/FieldScreens.h"
 #include "fields/MyFelt.h"
+#include "fields/FeltEdit.h"
 #include "fields/MyGrenvakta.h"
+#include "fields/MyTeig.h"
+#include "fields/FeltAvlingPrFelt.h"
+#include "fields/TeigForms.h"
 #include "fields/grenvakta/GrenvaktaEdit.h"
 #include "fields/grenvakta/GrenvaktaSoekFrame.h"
 #include "fields/grenvakta/GrenvaktaViews.h"
 #include "fields/spray/SproytOversikt.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/RecordText.h"
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/WorkFolder.h"
+#include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/fields/FeltRecord.h"
 #include "records/fields/GrenvaktaRecord.h"
+#include "records/fields/TeigRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/products/VareRecord.h"
 #include "records/shell/TableCatalog.h"
 #include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/Widgets.h"
@@ -52,6 +64,7 @@
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
+#include "ui/print/PrintDialogs.h"
 
 namespace {
 
@@ -59,12 +72,30 @@ using testsupport::Settle;
 
 constexpr int kArea21 = 21;
 
+// Sees every widget as it is about to show, before the widget itself.
+class ShowSpy : public QObject {
+ public:
+  explicit ShowSpy(std::function<void(QWidget*)> Seen) : seen_(std::move(Seen)) {
+    qApp->installEventFilter(this);
+  }
+  ~ShowSpy() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* Object, QEvent* Event) override {
+    if (Event->type() == QEvent::Show)
+      if (auto* w = qobject_cast<QWidget*>(Object)) seen_(w);
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> seen_;
+};
+
 class GrenvaktaForm : public testsupport::AdminSession {
  protected:
   void AddTables() override {
     UseTable(dBMedlem, members_);
     UseTable(dBFelt, felt_);
     UseTable(dBGrenvakta, grenvakta_);
+    UseTable(dBTeig, teig_);
     TableList.Add(&users_);
     TableList.Add(&deliveries_);
     TableList.Add(&orders_);
@@ -204,6 +235,7 @@ class GrenvaktaForm : public testsupport::AdminSession {
   TdBMedlem members_{nullptr};
   TdBFelt felt_{nullptr};
   TdBGrenvakta grenvakta_{nullptr};
+  TdBTeig teig_;
   TdbView users_{nullptr, "USER", CatalogRecordSize("USER")};
   TdbView deliveries_{nullptr, "Levering", CatalogRecordSize("Levering")};
   TdbView orders_{nullptr, "Bestilling", CatalogRecordSize("Bestilling")};
@@ -583,9 +615,12 @@ TEST_F(GrenvaktaForm, TheTurnoverTabAsksNothingForABlankKindAndFourYearsForAKind
   EXPECT_EQ(TdBGrenvakta::TurnoverRequests, 0) << "no fruit kind chosen";
   const int last = f->CBStartAar->count() - 1;
   ASSERT_GE(last, 1);
+  // The previous year is chosen at start; the arrow down chooses the last.
+  ASSERT_EQ(f->CBStartAar->currentIndex(), last - 1);
   f->CBStartAar->setFocus();
-  QTest::keyClick(f->CBStartAar, Qt::Key_End);
+  QTest::keyClick(f->CBStartAar, Qt::Key_Down);
   Settle();
+  ASSERT_EQ(f->CBStartAar->currentIndex(), last);
   EXPECT_EQ(TdBGrenvakta::TurnoverRequests, 0);
   const std::int32_t year = f->CBStartAar->itemText(last).toInt();
   EXPECT_EQ(f->LAnalyseAar[3]->text().toInt(), year);
@@ -596,6 +631,21 @@ TEST_F(GrenvaktaForm, TheTurnoverTabAsksNothingForABlankKindAndFourYearsForAKind
   QTest::mouseClick(f->CSortert, Qt::LeftButton);
   Settle();
   EXPECT_EQ(TdBGrenvakta::TurnoverRequests, 4);
+  // A year typed before 2000, or no number, asks nothing and leaves the
+  // columns as they were.
+  for (const char* typed : {"1999", "år"}) {
+    SCOPED_TRACE(typed);
+    Type(f->CBStartAar->lineEdit(), typed);
+    Settle();
+    EXPECT_EQ(TdBGrenvakta::TurnoverRequests, 4);
+    EXPECT_EQ(f->LAnalyseAar[3]->text().toInt(), year);
+  }
+  // A year typed in full asks its four years.
+  Type(f->CBStartAar->lineEdit(), "2015");
+  Settle();
+  EXPECT_EQ(TdBGrenvakta::TurnoverRequests, 8);
+  EXPECT_EQ(f->LAnalyseAar[3]->text().toStdString(), "2015");
+  EXPECT_EQ(f->LAnalyseAar[0]->text().toStdString(), "2012");
 }
 
 TEST_F(GrenvaktaForm, AnEquipmentListDropsDownWithTheNamesTheServerKnows) {
@@ -791,6 +841,201 @@ TEST_F(GrenvaktaForm, AMemberLoginSeesAllProducerFiguresOnlyWithTwoOthersInThem)
   auto [again, b3] = ask(kari);
   EXPECT_TRUE(again);
   EXPECT_DOUBLE_EQ(b3.Stat[gvArea][1], 2) << "the average of four producers";
+}
+
+// ---------------------------------------------------------------------------
+// The full printout
+
+TEST_F(GrenvaktaForm, ThePrintButtonPrintsTheProducerUnderThePageHeader) {
+  InstallPrintDialogs();
+  const std::int32_t kari = Member("Kari", "Nordgard", 130);
+  Analysis(kari, [](TGrenvaktaRecord& r) { r.Navn.set("Nordgard Kari"); });
+  TGrenvaktaEdit* f = Open(kari);
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(f->PrintButton(), nullptr);
+  QTest::mouseClick(f->PrintButton(), Qt::LeftButton);
+  Settle();
+  const auto dialogs = testsupport::OpenWindows<TPrintForm2>();
+  ASSERT_EQ(dialogs.size(), 1u);
+  TPrintForm2* d = dialogs.front();
+  QTest::mouseClick(d->PreviewBtn, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(d->Print != nullptr, 10000);
+  const std::string pdf = LocalPath("TMP\\grenvakta-full.pdf");
+  ASSERT_TRUE(d->Print->Document->SavePdf(QString::fromStdString(pdf)));
+  const std::string text = pdftest::PdfText(pdf);
+  EXPECT_NE(text.find("Nordgard Kari"), std::string::npos) << text;
+  const auto words = pdftest::PdfWords(pdf, 1);
+  const pdftest::Word* name = pdftest::FindWord(words, "Nordgard");
+  const pdftest::Word* date = pdftest::FindWord(words, "Date");
+  if (!date) date = pdftest::FindWord(words, "Dato");
+  ASSERT_NE(name, nullptr) << text;
+  ASSERT_NE(date, nullptr) << text;
+  EXPECT_GT(name->y1, date->y2) << "the name stands below the page header";
+  EXPECT_GT(name->y2 - name->y1, date->y2 - date->y1) << "in a larger type than the header's";
+  d->Print->close();
+  QTest::mouseClick(d->CloseBtn, Qt::LeftButton);
+  Settle();
+}
+
+// ---------------------------------------------------------------------------
+// Choosing the producer
+
+TEST_F(GrenvaktaForm, ProdusentTakesAnotherProducerUnlessThatOneHasAnAnalysis) {
+  InstallMedlemSearch();
+  const std::int32_t sert = static_cast<std::int32_t>(EncodeDateValue(2029, 3, 31));
+  const std::int32_t kari = Member("Kari", "Nordgard", 130);
+  const std::int32_t ola = Member("Ola", "Aasen", 131, [&](TMedlemRecord& m) {
+    m.GiftSertUtloper = sert;
+    m.Adresse.set("Aasen\r\n5750 Odda");
+  });
+  const std::int32_t per = Member("Per", "Berg", 132);
+  Analysis(per);
+  Field(ola, "Olabakken", "EPLE", 2, 100);
+  const std::int32_t fp = Analysis(kari);
+  TGrenvaktaEdit* f = Open(kari);
+  ASSERT_NE(f, nullptr);
+  ShowTab(f, f->TabProdusent);
+  ASSERT_TRUE(f->BtnProdusent->isVisible());
+  auto choose = [&](std::int32_t Member) {
+    testsupport::WhenModal<TMedlemSearch>([Member](TMedlemSearch* s) {
+      testsupport::DoubleClickLine(*s->View, Member);
+    });
+    QTest::mouseClick(f->BtnProdusent, Qt::LeftButton);
+    Settle();
+  };
+  // Per has an analysis of his own: the form keeps its producer.
+  std::string shown;
+  testsupport::AnswerMessage(mrOk, &shown);
+  choose(per);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return !shown.empty(); }, 10000)) << "no message";
+  EXPECT_EQ(shown, "Per Berg " + LanText("¦er allerede registrert¦is already registered¦¦"));
+  EXPECT_EQ(f->ENavn->GetStr(), "Produsent " + std::to_string(kari));
+  // Ola has none: the analysis becomes his.
+  choose(ola);
+  EXPECT_EQ(f->ENavn->GetStr(), "Aasen Ola");
+  EXPECT_EQ(f->Caption(), "Grenvakta for Aasen Ola");
+  ShowTab(f, f->TabFelter);
+  ASSERT_EQ(f->ListFelter->count(), 1);
+  EXPECT_NE(f->ListFelter->item(0)->text().toStdString().find("Olabakken"), std::string::npos);
+  ShowTab(f, f->TabUtstyr);
+  EXPECT_EQ(Find<TMyDate>(f, "DGodkjSproytebevis")->GetDayNumber(), sert);
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), 10000);
+  const auto r = StoredAnalysis(fp);
+  EXPECT_EQ(r->MedlemFp, ola);
+  EXPECT_EQ(r->MedlemsNr, 131);
+  EXPECT_EQ(r->Navn.get(), "Aasen Ola");
+  EXPECT_EQ(r->Adresse.get(), "Aasen\r\n5750 Odda");
+  EXPECT_EQ(r->GodkjSproytebevis, sert);
+  std::int32_t found = 0;
+  ASSERT_TRUE(grenvakta_.FindFpByMedlem(ola, found));
+  EXPECT_EQ(found, fp);
+  EXPECT_FALSE(grenvakta_.FindFpByMedlem(kari, found)) << "Kari has none now";
+}
+
+TEST_F(GrenvaktaForm, ProdusentShowsOnlyToTheOfficeOnAnOpenRecord) {
+  const std::int32_t kari = Member("Kari", "Nordgard", 130);
+  struct TCase {
+    const char* What;
+    bool Staff, SubPacker, Member;
+    std::uint8_t Control;
+    bool Shown;
+  } cases[] = {
+      {"staff", true, false, false, 0, true},
+      {"sub-packer", true, true, false, 0, false},
+      {"member's login", false, false, true, 0, false},
+      {"record under control", true, false, false, 1, false},
+  };
+  const std::int32_t fp = Analysis(kari);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto r = StoredAnalysis(fp);
+    ASSERT_TRUE(grenvakta_.ReadAndLock(fp, r.get()));
+    r->Header.UserCtl = c.Control;
+    ASSERT_TRUE(grenvakta_.WriteRecord(r.get()));
+    LoginProfile = TLoginProfile{};
+    LoginProfile.StaffLogin = c.Staff && !c.SubPacker;
+    LoginProfile.SubPacker = c.SubPacker;
+    LoginProfile.MemberLogin = c.Member;
+    LoginProfile.ProducerLogin = c.Member;
+    TGrenvaktaEdit* f = Open(kari);
+    ASSERT_NE(f, nullptr);
+    ShowTab(f, f->TabProdusent);
+    EXPECT_EQ(f->BtnProdusent->isVisible(), c.Shown);
+    f->close();
+    delete f;
+    Settle();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The producer's fields and plots
+
+TEST_F(GrenvaktaForm, FelterOpensAFieldByDoubleClickAndTeigerTheProducersPlots) {
+  const std::int32_t kari = Member("Kari", "Nordgard", 130);
+  const std::int32_t ola = Member("Ola", "Aasen", 131);
+  Field(kari, "Nordteigen", "EPLE", 2.5, 500);
+  Field(kari, "Sørteigen", "PLOMMER", 1.25, 200);
+  for (auto [member, name] : {std::pair{kari, "Kariteigen"}, std::pair{ola, "Olateigen"}}) {
+    TTeigRecord p{};
+    teig_.InitRecord(&p);
+    p.MedlemFp = member;
+    p.MedlemsNr = member == kari ? 130 : 131;
+    p.Navn.set(name);
+    ASSERT_TRUE(teig_.WriteRecord(&p));
+  }
+  TGrenvaktaEdit* f = Open(kari);
+  ASSERT_NE(f, nullptr);
+  ShowTab(f, f->TabFelter);
+  ASSERT_EQ(f->ListFelter->count(), 2);
+  QListWidgetItem* item = nullptr;
+  for (int i = 0; i < f->ListFelter->count(); ++i)
+    if (f->ListFelter->item(i)->text().contains("Sørteigen")) item = f->ListFelter->item(i);
+  ASSERT_NE(item, nullptr);
+  const QPoint at = f->ListFelter->visualItemRect(item).center();
+  QTest::mouseClick(f->ListFelter->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(f->ListFelter->viewport(), Qt::LeftButton, {}, at);
+  QTRY_VERIFY_WITH_TIMEOUT(testsupport::OpenWindows<TFeltEdit>().size() == 1, 10000);
+  TFeltEdit* field = testsupport::OpenWindows<TFeltEdit>().front();
+  EXPECT_EQ(field->EFeltNavn->GetStr(), "Sørteigen");
+  field->close();
+  Settle();
+
+  QTest::mouseClick(f->BtnTeiger, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(testsupport::OpenWindows<TTeigOversikt>().size() == 1, 10000);
+  TTeigOversikt* plots = testsupport::OpenWindows<TTeigOversikt>().front();
+  QTRY_VERIFY_WITH_TIMEOUT(plots->View->LineCount() == 1, 10000);
+  EXPECT_NE(plots->View->Lines().GetLineText(0).find("Kariteigen"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Crops per field below level 10
+
+TEST_F(GrenvaktaForm, AvlingPrFeltOpensReadOnlyBelowLevelTenFromTheStart) {
+  const std::int32_t kari = Member("Kari", "Nordgard", 130);
+  for (const std::int32_t level : {9, 10}) {
+    SCOPED_TRACE(level);
+    CurrentUser.Level = level;
+    TGrenvaktaEdit* f = Open(kari);
+    ASSERT_NE(f, nullptr);
+    ShowTab(f, f->TabAnalyse);
+    // What the overview is when it first shows.
+    int shows = 0;
+    bool readOnlyAtShow = false;
+    ShowSpy watch([&](QWidget* w) {
+      if (auto* o = dynamic_cast<TFeltAvlingPrFelt*>(w)) {
+        ++shows;
+        readOnlyAtShow = o->ReadOnlyView;
+      }
+    });
+    QTest::mouseClick(f->BtnAvlingPrFelt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(shows > 0, 10000);
+    EXPECT_EQ(readOnlyAtShow, level < 10);
+    f->close();
+    delete f;
+    Settle();
+  }
+  CurrentUser.Level = 11;
 }
 
 }  // namespace
