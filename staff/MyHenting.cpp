@@ -33,7 +33,7 @@ TdBHentingPris::TdBHentingPris(TEntityWindow* Owner)
   Caption2 = "¦Bærpriser¦Berrie Prices¦Bærpriser¦¦";
 }
 
-TdBHenting::TdBHenting(TEntityWindow* Owner) : TTableEditForm(Owner, "Henting", HentingRecordSize) {
+TdBHenting::TdBHenting(TEntityWindow* Owner) : TTableForms(Owner, "Henting", HentingRecordSize) {
   Caption1 = "¦Henting¦Picking¦Plukking¦¦";
   Caption2 = "¦Hentinger¦Pickings¦Plukkinger¦¦";
   InitRecord(&LastSaved);

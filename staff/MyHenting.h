@@ -53,7 +53,7 @@ class TdBHentingPris : public TTableEditForm<TdBHentingPris, "TdBHentingPris"> {
 // picking screens' current unit of count (kept in "CONFIG\HENTING.CFG"), the
 // last new picking saved in the edit form (the template of the next one)
 // and the access text the grower choosers append to a refused grower.
-class TdBHenting : public TTableEditForm<TdBHenting, "TdBHenting", TUnsetForms::Plain> {
+class TdBHenting : public TTableForms<TdBHenting, "TdBHenting", TUnsetForms::Plain> {
  public:
   explicit TdBHenting(TEntityWindow* Owner = nullptr);
 

@@ -14,6 +14,8 @@
 //    the one given (blank: any); the reference takes the new group's
 //    record number, name and sorting class; the count is the number of
 //    records changed;
+//  - a replacement by name on the pickings (2012) changes their class
+//    slots that name the old group (record number and name);
 //  - the replacements on deliveries and sortings (functions 2010-2012 and
 //    the swap tool's 2014) leave settled records as they are: a settled
 //    delivery for everyone but the maintenance user, a settled sorting
@@ -211,6 +213,25 @@ TReplaced ReplaceOnSortings(TFunctionContext& c, const TMatch& m, const TNewGrou
             [](auto& u) -> auto& { return u.PrisGruppeNavn; }))
       return TChange::Kept;
     return SettledStay && SorteringIsSettled(r) ? TChange::Settled : TChange::Changed;
+  });
+}
+
+// Replaces the class slots of the pickings (a picking has no settled
+// state). A free slot (no group) is never filled.
+TReplaced ReplaceOnPickings(TFunctionContext& c, const TMatch& m, const TNewGroup& g) {
+  return ChangeEachRecord<THentingRecord>(c, kHentingTable, [&](THentingRecord& r) {
+    const auto day = static_cast<std::int32_t>(std::floor(r.Dato));
+    if (!InPeriod(day, m.From, m.To) || !GroupsMatch(m, r.HovedGruppe.get(), r.UnderGruppe.get()))
+      return TChange::Kept;
+    bool any = false;
+    for (THentingSlot& slot : r.Slot) {
+      if (slot.PrisGruppeFp <= 0 || !Matches(m, slot.PrisGruppeFp, slot.PrisGruppeNavn.get()))
+        continue;
+      slot.PrisGruppeFp = g.Fp;
+      slot.PrisGruppeNavn.set(g.Name);
+      any = true;
+    }
+    return any ? TChange::Changed : TChange::Kept;
   });
 }
 
@@ -482,14 +503,12 @@ void RegisterPriceFunctions() {
       return ReplaceOnSortings(cc, m, g, r.Sortings);
     });
   });
-  // The harvest-picking records carry no price-group reference the stand-in
-  // knows of: the replacement is accepted and changes nothing.
+  // The pickings' class slots that name the old group.
   RegisterQueryFunction(kHentingTable, HentingFn::ReplaceGroupByName,
                         [](TFunctionContext& c, TQueryCall& q) {
     return Replace(c, q, false, false,
-                   [](TFunctionContext&, const TMatch&, const TNewGroup&, const TSettledRule&) {
-                     return TReplaced{};
-                   });
+                   [](TFunctionContext& cc, const TMatch& m, const TNewGroup& g,
+                      const TSettledRule&) { return ReplaceOnPickings(cc, m, g); });
   });
   // The swap tool: deliveries and sortings of a main group (and sub group).
   RegisterQueryFunction(kMedlemTable, MedlemFn::SwapPriceGroups,

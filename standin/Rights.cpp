@@ -171,8 +171,9 @@ const TTableRights kTableRights[] = {
     {"KasseVegd", Staff(0), Staff(kSave, aReceiveFruit, aSorting1),
      Staff(kSave, aReceiveFruit, aSorting1), TOwner::Anyone, 0, lkMembers, Own(0), Never(),
      Never()},
+    // A worker reads and lists the fields of the grower that hires it.
     {"Felt", Staff(0), Staff(kSave, aFields), Staff(kDelete, aFields), TOwner::MemberAt,
-     RIGHTS_AT(TFeltRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
+     RIGHTS_AT(TFeltRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete), true},
     {"Teig", Staff(0), Staff(kSave, aFields), Staff(kDelete, aFields), TOwner::MemberAt,
      RIGHTS_AT(TTeigRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
     // Irrigation: the member's record number comes before its number.
@@ -516,7 +517,8 @@ const TFunctionRights kFunctionRights[] = {
        "PrisGruppe,Sortering", "Sortering"),
     Fn("Sortering", SorteringFn::ReplaceGroupByName, lkStaff, Staff(kDbAdmin),
        "PrisGruppe,Sortering", "Sortering"),
-    Fn("Henting", HentingFn::ReplaceGroupByName, lkStaff, Staff(kDbAdmin), "PrisGruppe", ""),
+    Fn("Henting", HentingFn::ReplaceGroupByName, lkStaff, Staff(kDbAdmin), "PrisGruppe,Henting",
+       "Henting"),
     // The picking a weighed crate belongs to (the crate scale).
     Fn("Henting", HentingFn::FindHenting, lkStaff | lkMembers | lkEmployee, Staff(0),
        "Henting,Ansatt,Medlem", ""),
@@ -1001,6 +1003,15 @@ bool Owns(const TTableRights& Row, const TLoginRights& Login, std::int32_t Fp,
   return false;
 }
 
+// Whether the table's row lets an employee's login read (or list) the
+// records of the grower that hires it.
+bool ReadsHirersRecords(const TTableRights& Row, const TLoginRights& Login,
+                        TRightsAction Action) {
+  return Row.HirersRecords && Row.Owner == TOwner::MemberAt && (Login.Kind & lkEmployee) != 0 &&
+         Login.HiringGrower > 0 &&
+         (Action == TRightsAction::Read || Action == TRightsAction::List);
+}
+
 std::string ActionText(TRightsAction Action) {
   switch (Action) {
     case TRightsAction::Read: return "read";
@@ -1157,6 +1168,7 @@ std::string TableRefusal(const TLoginRights& Login, const TTableRights& row,
   if ((row.OwnKinds & Login.Kind) && row.Owner != TOwner::Nobody &&
       RuleOf(row, Action, true).Allows(Login))
     return {};
+  if (ReadsHirersRecords(row, Login, Action)) return {};
   if (!Login.Office())
     return "this kind of login may not " + ActionText(Action) + " " + std::string(Table);
   return ActionText(Action) + " of " + std::string(Table) + " needs " +
@@ -1192,6 +1204,12 @@ std::string RecordRefusal(const TLoginRights& Login, const TTableRights& row,
     }
     if (own) return {};
     return std::string(Table) + " " + std::to_string(Fp) + " is not the login's own";
+  }
+  if (ReadsHirersRecords(row, Login, Action)) {
+    if (Stored.size() >= static_cast<std::size_t>(row.Offset) + 4 &&
+        Int32At(Stored, row.Offset) == Login.HiringGrower)
+      return {};
+    return std::string(Table) + " " + std::to_string(Fp) + " is not of the worker's hiring grower";
   }
   return TableRefusal(Login, row, Table, Action);
 }

@@ -78,6 +78,10 @@ struct TLoginRights {
   std::int32_t Member = 0;
   // The employee an employee's login is (-1: none); 0 for the others.
   std::int32_t Employee = 0;
+  // An employee's login: the grower that hires it (`HiredByFp` of its
+  // employee record; 0 none). It reads the records of that grower in the
+  // tables whose row says so (HirersRecords).
+  std::int32_t HiringGrower = 0;
   // A producer's login: the employees (pickers) the producer hires, by
   // record number, sorted. The producer owns them and what they own.
   std::vector<std::int32_t> HiredEmployees;
@@ -154,6 +158,11 @@ struct TTableRights {
   // access areas), whatever the office rules say.
   unsigned OwnKinds = 0;
   TRule OwnRead{kNoLevel}, OwnWrite{kNoLevel}, OwnDelete{kNoLevel};
+  // A member-owned table (MemberAt) whose records an employee's login reads
+  // and lists when they belong to the grower that hires it (a picker at
+  // the picking scale chooses among that grower's fields); it writes and
+  // deletes none of them.
+  bool HirersRecords = false;
 };
 
 // The row of a table; a table without a row of its own gets the levels'

@@ -122,6 +122,21 @@ void TStandInServer::RefreshRights(TSession& s) {
     basis.Valid = store_.ChangeStamp(employeesTable_, false, basis.Employees) && basis.Valid;
     FindHiredEmployees(s.Rights);
   }
+  // A worker's login: the grower that hires it, from its employee record
+  // (the rights are made again when the employees change).
+  if ((s.Rights.Kind & lkEmployee) && s.Rights.Employee > 0 && employeesTable_ > 0) {
+    basis.WithHires = true;
+    basis.Valid = store_.ChangeStamp(employeesTable_, false, basis.Employees) && basis.Valid;
+    const TRegisteredTable* et = TableOf(employeesTable_);
+    std::string employee;
+    if (et && LoadRecord(*et, s.Rights.Employee, employee) &&
+        employee.size() >= sizeof(TAnsattRecord) &&
+        (static_cast<std::uint8_t>(employee[0]) & kFlagActive)) {
+      TAnsattRecord a;
+      std::memcpy(&a, employee.data(), sizeof a);
+      s.Rights.HiringGrower = a.HiredByFp > 0 ? a.HiredByFp : 0;
+    }
+  }
   if (s.Rights.Kind & lkMembers) {
     basis.WithNotice = true;
     basis.Valid = store_.ChangeStamp(documentsTable_, false, basis.Documents) && basis.Valid;

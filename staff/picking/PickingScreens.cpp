@@ -4,11 +4,13 @@
 
 #include "foundation/lib/MyString.h"
 #include "staff/picking/HentingEdit.h"
+#include "staff/picking/HentingOversikt.h"
 #include "staff/picking/HentingSkannKasser.h"
 #include "ui/forms/ScreenRegistry.h"
 
 void RegisterPicking() {
   RegisterHentingEdit();
+  RegisterPickingOverview();
   // The picking scale, at the top left of the screen, on the crate scale's
   // settings unless the row names others.
   RegisterScreen("THentingSkannKasser", [](QWidget* Owner, const TScreenArgs& Args) -> QWidget* {

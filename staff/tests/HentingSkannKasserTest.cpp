@@ -25,6 +25,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/WorkFolder.h"
 #include "products/MyPrisGruppe.h"
+#include "products/PrisGruppeForms.h"
 #include "records/fields/FeltRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/products/PrisGruppeRecord.h"
@@ -100,10 +101,10 @@ class PickingScale : public testsupport::AdminSession {
     EXPECT_TRUE(members_.WriteRecord(m.get()));
     return m->Header.RecNo;
   }
-  std::int32_t Field(const std::string& Name) {
+  std::int32_t Field(const std::string& Name, std::int32_t Grower = 0) {
     auto f = std::make_unique<TFeltRecord>();
     fields_.InitRecord(f.get());
-    f->MedlemFp = grower_;
+    f->MedlemFp = Grower > 0 ? Grower : grower_;
     f->MedlemsNr = 101;
     f->TeigNavn.set(Name);
     f->Hovedgruppe.set("JORDBÆR");
@@ -360,6 +361,129 @@ TEST_F(PickingScale, AScannedBadgeChoosesThePickerWithoutBooking) {
   EXPECT_NE(Picking(f->View1->LineFp(0)).AnsattNavn.get().find("Kari"), std::string::npos);
   delete f.data();
   EXPECT_FALSE(static_cast<bool>(dBAnsatt->OnBarcode)) << "the handler goes with the form";
+}
+
+// A picker logged in with its own login weighs at the scale: it is offered
+// the fields of the grower that hires it (and no other grower's), books a
+// crate on one of them, reads that grower's field and changes none.
+TEST_F(PickingScale, AWorkerIsOfferedItsHiringGrowersFieldsAndBooksACrateOnOne) {
+  const std::int32_t other = Member(102, "Berg", "Ola");
+  const std::int32_t foreign = Field("Bergjordet", other);
+  auto a = std::make_unique<TAnsattRecord>();
+  ansatt_.InitRecord(a.get());
+  a->AnsattNr = 601;
+  a->ForNavn.set("Siri");
+  a->EtterNavn.set("Plukk");
+  a->HiredByFp = grower_;
+  a->Password.set("Plukk-Pw-601");
+  ASSERT_TRUE(ansatt_.WriteRecord(a.get()));
+  const std::int32_t worker = a->Header.RecNo;
+
+  bool offeredOwn = false, offeredOther = true, readOwn = false, readForeign = true,
+       wroteOwn = true;
+  std::int32_t booked = 0;
+  ASSERT_TRUE(AsUser("601", "Plukk-Pw-601", [&] {
+    LoginProfile.WorkerLogin = true;
+    LoginProfile.MemberLogin = false;
+    LoginProfile.MemberFp = 0;
+    CurrentUser.EmployeeRecNo = worker;
+    QPointer<THentingSkannKasser> f = Open();
+    offeredOwn = f->DBLookupFelt->SelectFp(field_) >= 0 && f->DBLookupFelt->SelectFp(otherField_) >= 0;
+    offeredOther = f->DBLookupFelt->SelectFp(foreign) >= 0;
+    if (offeredOwn) {
+      ChooseField(f, field_);
+      ChooseClass(f, classes_[0]);
+      ChoosePicker(f, worker);
+      AddCrate(f, 6.5);
+      if (f->View1->LineCount() == 1) booked = f->View1->LineFp(0);
+    }
+    delete f.data();
+    // The grower's field is read, another grower's is not, and the
+    // worker writes neither.
+    auto field = std::make_unique<TFeltRecord>();
+    fields_.Cache.Invalidate(field_);
+    fields_.Cache.Invalidate(foreign);
+    readOwn = fields_.GetRecord(field_, field.get()) && field->MedlemFp == grower_;
+    auto theirs = std::make_unique<TFeltRecord>();
+    readForeign = fields_.GetRecord(foreign, theirs.get());
+    if (readOwn) {
+      field->TeigNavn.set("Omdøpt");
+      wroteOwn = fields_.WriteRecord(field.get());
+    }
+  }));
+  LoginProfile.WorkerLogin = false;
+  fields_.Cache.Invalidate(field_);
+  fields_.Cache.Invalidate(foreign);
+  EXPECT_TRUE(offeredOwn) << "the hiring grower's fields are offered";
+  EXPECT_FALSE(offeredOther) << "another grower's field is offered";
+  EXPECT_TRUE(readOwn);
+  EXPECT_FALSE(readForeign);
+  EXPECT_FALSE(wroteOwn) << "a worker changed its grower's field";
+  auto stored = std::make_unique<TFeltRecord>();
+  ASSERT_TRUE(fields_.GetRecord(field_, stored.get()));
+  EXPECT_EQ(stored->TeigNavn.get(), "Nordjordet");
+  ASSERT_GT(booked, 0) << "the crate was not booked";
+  const THentingRecord h = Picking(booked);
+  EXPECT_EQ(h.FeltFp, field_);
+  EXPECT_EQ(h.MedlemFp, grower_);
+  EXPECT_EQ(h.AnsattFp, worker);
+  EXPECT_DOUBLE_EQ(h.SumKg, 6.5);
+}
+
+// The office renames a class by name ("Finn prisgrupper med navn"): the
+// crates booked at the scale in the old class now name the new one, with
+// their kg; a picking of another main group keeps its class.
+TEST_F(PickingScale, ReplacingAClassByNameChangesThePickingsThatNameIt) {
+  QPointer<THentingSkannKasser> f = Open();
+  ChooseField(f, field_);
+  ChooseClass(f, classes_[0]);
+  ChoosePicker(f, per_);
+  AddCrate(f, 4.0);
+  ASSERT_EQ(f->View1->LineCount(), 1);
+  const std::int32_t booked = f->View1->LineFp(0);
+  delete f.data();
+  THentingRecord other{};
+  pickings_.InitRecord(&other);
+  other.MedlemFp = grower_;
+  other.AnsattFp = kari_;
+  other.Dato = std::floor(NowDateTime());
+  other.HovedGruppe.set("BRINGEBÆR");
+  other.Slot[0].PrisGruppeFp = classes_[0];
+  other.Slot[0].PrisGruppeNavn.set("Klasse 1");
+  other.Slot[0].Kg = 2;
+  other.SumKg = 2;
+  ASSERT_TRUE(pickings_.WriteRecord(&other));
+
+  TPrisGruppeRecord old{};
+  ASSERT_TRUE(groups_.GetRecord(classes_[0], &old));
+  auto* form = new TPrisGruppeChangeByName(nullptr, old, "JORDBÆR");
+  form->show();
+  testsupport::Settle();
+  form->EName->setFocus();
+  form->EName->selectAll();
+  QTest::keyClicks(form->EName, "klasse 1");
+  testsupport::WhenModal<TdbSelectForm>([this](TdbSelectForm* dlg) {
+    dlg->SelectFp(classes_[1]);
+    dlg->BtnSelect->click();
+  });
+  QTest::mouseClick(form->BtnLevering, Qt::LeftButton);
+  testsupport::Settle();
+  ASSERT_EQ(form->NewLeveringFp, classes_[1]);
+  QTest::mouseClick(form->BtnSearch, Qt::LeftButton);
+  testsupport::Settle();
+  EXPECT_EQ(form->LLeveringCount->text().toStdString(), "1 found");
+  delete form;
+
+  pickings_.Cache.Invalidate(booked);
+  pickings_.Cache.Invalidate(other.Header.RecNo);
+  const THentingRecord h = Picking(booked);
+  EXPECT_EQ(h.Slot[0].PrisGruppeFp, classes_[1]);
+  EXPECT_EQ(h.Slot[0].PrisGruppeNavn.get(), "Klasse 2");
+  EXPECT_DOUBLE_EQ(h.Slot[0].Kg, 4.0);
+  EXPECT_EQ(h.Slot[1].PrisGruppeFp, 0) << "a free slot stays free";
+  const THentingRecord o = Picking(other.Header.RecNo);
+  EXPECT_EQ(o.Slot[0].PrisGruppeFp, classes_[0]);
+  EXPECT_EQ(o.Slot[0].PrisGruppeNavn.get(), "Klasse 1");
 }
 
 }  // namespace picking_scale_test

@@ -38,12 +38,15 @@
 #include "staff/MyAnsatt.h"
 #include "staff/MyHenting.h"
 #include "staff/MyWork.h"
+#include "members/MedlemSearch.h"
 #include "staff/picking/HentingDagForms.h"
+#include "staff/picking/HentingOversikt.h"
 #include "staff/picking/HentingPrisForms.h"
 #include "staff/picking/PayScreens.h"
 #include "staff/picking/SalaryForms.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
@@ -104,6 +107,7 @@ class PickingPay : public testsupport::AdminSession {
   }
   void AfterBind() override {
     RegisterPickingPay();
+    RegisterPickingOverview();
     testsupport::GuardStrayMessages();
     savedProfile_ = LoginProfile;
     savedUser_ = CurrentUser;
@@ -655,6 +659,172 @@ TEST_F(PickingPay, TheSalaryReportSwitchesViewsAndOpensTheHourList) {
 
 // ---------------------------------------------------------------------------
 // Who gets what
+
+// ---------------------------------------------------------------------------
+// The picking overview
+
+// The number before the first blank of a summary label ("350.00 kr").
+double LabelNumber(const TMyLabel* L) {
+  const std::string t = TrimText(L->text().toStdString());
+  std::string digits;
+  for (char c : t.substr(0, t.find(" kr"))) if (c != ' ') digits += c;
+  return Number(digits.substr(0, digits.find_first_not_of("0123456789.,-")));
+}
+
+TEST_F(PickingPay, ThePickingOverviewListsTheGrowersPickingsNewestFirstWithTheirSums) {
+  const std::int32_t anna = Picker(11, "Anna", "Berg", growerB_);
+  const std::int32_t per = Picker(12, "Per", "Dal", growerB_);
+  Price(growerB_, today_ - 30, kGroup1, 10);
+  Picking(anna, growerB_, today_ - 2, {{kGroup1, 20}});
+  Picking(per, growerB_, today_, {{kGroup1, 15}});
+  Picking(per, growerA_, today_, {{kGroup1, 500}});  // another grower's
+  Picking(per, growerB_, today_ - 9, {{kGroup1, 70}});  // before the period
+  const std::int32_t othersPicker = Picker(13, "Ola", "Annen", growerA_);
+
+  // As the day report's "Vis henting" and the menu open it: the grower, the
+  // main group and the period in the text.
+  TScreenArgs a;
+  a.Table = &henting_;
+  a.ViewType = HentingView::Pickings;
+  a.ViewNo = 1;
+  a.P1 = 1;
+  a.P2 = growerB_;
+  a.Text = std::string("|") + kMain + "||" + std::to_string(today_ - 3) + "|" +
+           std::to_string(today_);
+  QPointer<THentingOversikt> o = dynamic_cast<THentingOversikt*>(OpenScreen("THentingOversikt", nullptr, a));
+  ASSERT_NE(o, nullptr) << "the menu's screen is the picking overview";
+  Settle();
+  EXPECT_EQ(o->EMedlem->GetStr(), "1002 Berg Ola");
+  EXPECT_NE(o->windowTitle().toStdString().find("Berg Ola"), std::string::npos);
+  EXPECT_EQ(o->Date1->GetDayNumber(), today_ - 3);
+  EXPECT_EQ(o->Date2->GetDayNumber(), today_);
+  // Two pickings and the sum line; today's first.
+  ASSERT_GE(o->View->LineCount(), 2);
+  EXPECT_EQ(TrimText(o->View->Cell(0, 0)), DateText(true, true, today_));
+  EXPECT_EQ(TrimText(o->View->Cell(1, 0)), DateText(true, true, today_ - 2));
+  EXPECT_FALSE(o->View->IsFootLine(1));
+  EXPECT_DOUBLE_EQ(LabelNumber(o->Lbl[0]), 35);
+  EXPECT_DOUBLE_EQ(LabelNumber(o->Lbl[1]), 350);
+  EXPECT_DOUBLE_EQ(LabelNumber(o->Lbl[3]), 10) << o->Lbl[3]->text().toStdString();
+  EXPECT_NE(o->Lbl[3]->text().toStdString().find("(sale and disposed)"), std::string::npos);
+  EXPECT_TRUE(o->Lbl[0]->isVisible());
+  EXPECT_FALSE(o->Lbl[4]->isVisible());
+
+  // The user picks a picker: only that picker's picking and its sums.
+  const int index = o->DBLookupAnsatt->SelectFp(anna);
+  ASSERT_GE(index, 0) << "the grower's picker is offered";
+  EXPECT_LT(o->DBLookupAnsatt->SelectFp(othersPicker), 0)
+      << "another grower's picker is offered";
+  testsupport::ChooseIndex(o->DBLookupAnsatt, o->DBLookupAnsatt->SelectFp(anna));
+  Settle();
+  EXPECT_EQ(o->AnsattFp(), anna);
+  EXPECT_EQ(o->View->ViewCtl.L2, anna);
+  EXPECT_EQ(o->View->LineCount(), 1);
+  EXPECT_DOUBLE_EQ(LabelNumber(o->Lbl[0]), 20);
+  EXPECT_DOUBLE_EQ(LabelNumber(o->Lbl[1]), 200);
+
+  // The user widens the period by typing the first day and refreshing.
+  std::string digits;
+  for (char c : DateText(true, true, today_ - 10))
+    if (c >= '0' && c <= '9') digits += c;
+  Type(o->Date1, digits);
+  ASSERT_EQ(o->Date1->GetDayNumber(), today_ - 10);
+  QTest::mouseClick(o->BtnUpdate, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(o->View->LineCount(), 1) << "still one picker's";
+  testsupport::ChooseIndex(o->DBLookupAnsatt, o->DBLookupAnsatt->SelectFp(per));
+  Settle();
+  EXPECT_DOUBLE_EQ(LabelNumber(o->Lbl[0]), 85) << "today's 15 kg and the 70 kg of nine days ago";
+  delete o.data();
+}
+
+TEST_F(PickingPay, AGrowerThatLimitedAccessIsRefusedWithTheAccessTextAndTheOverviewKeepsItsGrower) {
+  CurrentUser.Level = 5;
+  const std::int32_t anna = Picker(11, "Anna", "Berg", growerB_);
+  Picking(anna, growerB_, today_, {{kGroup1, 12}});
+  TScreenArgs a;
+  a.Table = &henting_;
+  a.P2 = growerB_;
+  QPointer<THentingOversikt> o = dynamic_cast<THentingOversikt*>(OpenScreen("THentingOversikt", nullptr, a));
+  ASSERT_NE(o, nullptr);
+  Settle();
+  ASSERT_TRUE(o->EMedlem->isEnabled()) << "a staff user chooses the grower";
+  // The user picks the main group of the pickings.
+  testsupport::ChooseCode(o->FKHovedGruppe, kMain);
+  Settle();
+  const std::int32_t lines = o->View->LineCount();
+  ASSERT_EQ(lines, 1) << o->View->ViewCtl.AStr;
+
+  // Aasen (A) has not let the packing house see its data.
+  bool offered = false;
+  testsupport::WhenModal<TMedlemSearch>([&](TMedlemSearch* s) {
+    offered = s->SelectFp(growerA_) >= 0;
+    s->BtnSelect->click();
+  });
+  std::string shown;
+  testsupport::AnswerMessage(mrOk, &shown);
+  QTest::mouseClick(o->EMedlem, Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(offered);
+  // The access text the picking table took when it was made.
+  ASSERT_FALSE(TrimText(henting_.AccessText).empty());
+  EXPECT_EQ(shown, "Aasen Kari" + henting_.AccessText);
+  EXPECT_EQ(o->MedlemFp(), growerB_);
+  EXPECT_EQ(o->EMedlem->GetStr(), "1002 Berg Ola");
+  EXPECT_EQ(o->View->ViewCtl.L1, growerB_);
+  EXPECT_EQ(o->View->LineCount(), lines);
+
+  // At level 11 the same choice is taken.
+  CurrentUser.Level = 11;
+  testsupport::WhenModal<TMedlemSearch>([&](TMedlemSearch* s) {
+    s->SelectFp(growerA_);
+    s->BtnSelect->click();
+  });
+  QTest::mouseClick(o->EMedlem, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(o->MedlemFp(), growerA_);
+  EXPECT_EQ(o->EMedlem->GetStr(), "Aasen Kari");
+  EXPECT_NE(o->windowTitle().toStdString().find("View picking for Aasen Kari"), std::string::npos)
+      << o->windowTitle().toStdString();
+  EXPECT_EQ(o->View->ViewCtl.L1, growerA_);
+  delete o.data();
+}
+
+TEST_F(PickingPay, AWorkerSeesItsHiringGrowersPickingsWithoutTheSums) {
+  const std::int32_t anna = Picker(11, "Anna", "Berg", growerB_);
+  const std::int32_t worker = Worker(21, growerB_);
+  const std::int32_t own = Picking(worker, growerB_, today_, {{kGroup1, 4}});
+  Picking(anna, growerB_, today_, {{kGroup1, 9}});
+  Picking(worker, growerA_, today_, {{kGroup1, 30}});  // stray: another grower's
+  std::int32_t lines = -1, grower = -1, first = -1;
+  bool sumsShown = true, growerChosen = true;
+  ASSERT_TRUE(AsWorker(21, [&] {
+    LoginProfile.WorkerLogin = true;
+    LoginProfile.StaffLogin = false;
+    CurrentUser.EmployeeRecNo = worker;
+    TScreenArgs a;
+    a.Table = &henting_;
+    a.P2 = 0;
+    auto* o = dynamic_cast<THentingOversikt*>(OpenScreen("THentingOversikt", nullptr, a));
+    if (!o) return;
+    Settle();
+    testsupport::ChooseCode(o->FKHovedGruppe, kMain);
+    Settle();
+    grower = o->MedlemFp();
+    lines = o->View->LineCount();
+    if (lines > 0) first = o->View->LineFp(0);
+    sumsShown = o->Lbl[0]->isVisible() || o->Lbl[1]->isVisible();
+    growerChosen = o->EMedlem->isEnabled();
+    delete o;
+  }));
+  LoginProfile.WorkerLogin = false;
+  LoginProfile.StaffLogin = true;
+  EXPECT_EQ(grower, growerB_) << "the grower that hired the worker";
+  EXPECT_EQ(lines, 1) << "only its own picking of its grower";
+  EXPECT_EQ(first, own);
+  EXPECT_FALSE(sumsShown);
+  EXPECT_FALSE(growerChosen);
+}
 
 TEST_F(PickingPay, AWorkerGetsNoneOfTheReportsAlsoByDirectRequests) {
   const std::int32_t anna = Picker(11, "Anna", "Berg", growerB_);
