@@ -54,6 +54,7 @@
 #include "records/staff/HentingRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/PickingPay.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -63,7 +64,6 @@ namespace {
 
 constexpr const char* kTable = "Henting";
 constexpr const char* kEmployees = "Ansatt";
-constexpr const char* kMembers = "Medlem";
 constexpr const char* kFields = "Felt";
 constexpr const char* kPriceGroups = "PrisGruppe";
 constexpr const char* kPrices = "HentingPris";
@@ -107,11 +107,7 @@ bool IsMemberLogin(TFunctionContext& c) { return (c.Rights().Kind & lkMembers) !
 bool StaffSeesGrower(TFunctionContext& c, std::int32_t Grower) {
   // A picking of no grower (the packing house's own) is no grower's data.
   if (c.Rights().Level >= kSeesEveryGrower || Grower <= 0) return true;
-  std::string data;
-  if (Grower <= 0 || !c.ReadRecord(c.TableNumber(kMembers), Grower, data) ||
-      data.size() < sizeof(TMedlemRecord))
-    return false;
-  return RecordAs<TMedlemRecord>(data).RaadgiverInnsyn != 0;
+  return GrowerLetsPackingHouseSee(c, Grower);
 }
 
 // Why a worker may not reach the picking (empty: it may).

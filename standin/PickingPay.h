@@ -59,6 +59,10 @@ class TPickingPayBooks {
 std::int32_t PickingReportGrower(TFunctionContext& c, std::int32_t Asked, std::int16_t ListType,
                                  const char* What);
 
+// Whether member Grower's record lets the packing house see its data (the
+// member's adviser-insight flag); false when it cannot be read.
+bool GrowerLetsPackingHouseSee(TFunctionContext& c, std::int32_t Grower);
+
 // Whether the session sees a grower's picking data: every login but an
 // office user below level 11, who sees a grower's only when that member
 // lets the packing house see its data (the refusal logged once).

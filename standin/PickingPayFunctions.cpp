@@ -230,16 +230,20 @@ std::int32_t PickingReportGrower(TFunctionContext& c, std::int32_t Asked, std::i
   return Asked > 0 ? Asked : 0;
 }
 
+bool GrowerLetsPackingHouseSee(TFunctionContext& c, std::int32_t Grower) {
+  std::string bytes;
+  return Grower > 0 && c.ReadRecord(c.TableNumber(kMedlem), Grower, bytes) &&
+         bytes.size() >= sizeof(TMedlemRecord) &&
+         RecordAs<TMedlemRecord>(bytes).RaadgiverInnsyn != 0;
+}
+
 bool TGrowerOpenness::Open(TFunctionContext& c, std::int32_t Grower) {
   const TLoginRights& r = c.Rights();
   if (!r.Office() || r.Level >= kAllGrowersLevel) return true;
   if (Grower <= 0) return false;
   const auto it = known_.find(Grower);
   if (it != known_.end()) return it->second;
-  std::string bytes;
-  bool open = false;
-  if (c.ReadRecord(c.TableNumber(kMedlem), Grower, bytes) && bytes.size() >= sizeof(TMedlemRecord))
-    open = RecordAs<TMedlemRecord>(bytes).RaadgiverInnsyn != 0;
+  const bool open = GrowerLetsPackingHouseSee(c, Grower);
   if (!open)
     c.Log("picking data of member record " + std::to_string(Grower) + " left out for " +
           c.UserCode() + ": the member does not let the packing house see its data");
