@@ -4,11 +4,13 @@
 #include "standin/FunctionRegistry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "foundation/lib/Codepage.h"
@@ -32,6 +34,14 @@ struct TRegistry {
   std::map<TKey, TBufferFunction> Buffers;
   std::map<std::int32_t, TRequestFunction> Requests;
 };
+
+bool SameTableName(std::string_view A, std::string_view B) {
+  return A.size() == B.size() &&
+         std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
 
 TRegistry& Registry() {
   static TRegistry registry;
@@ -724,6 +734,21 @@ std::int32_t TStandInServer::RunFunction(TSession& s, const TRegisteredTable* ta
   return context.OverBudget() ? call.Refuse(Stopped(s, what)) : result;
 }
 
+bool TStandInServer::RefusedOnPurpose(const std::string& Table, std::int16_t Function,
+                                      std::initializer_list<std::string_view> Values) const {
+  for (const TStandInOptions::TRefusal& r : options_.Refusals) {
+    if (r.Function != Function || !SameTableName(r.Table, Table)) continue;
+    if (r.Holding.empty()) return true;
+    for (std::string_view v : Values)
+      if (v.find(r.Holding) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+std::string TStandInServer::Refusal(const std::string& Table, std::int16_t Function) {
+  return "refused on purpose (--refuse-function " + Table + ":" + std::to_string(Function) + ")";
+}
+
 bool TStandInServer::RegisteredQuery(TSession& s, const StreamHeader& h,
                                      const TFunctionRights* row, std::int16_t type,
                                      std::int32_t& i1, std::int32_t& i2, std::int32_t& i3,
@@ -742,7 +767,10 @@ bool TStandInServer::RegisteredQuery(TSession& s, const StreamHeader& h,
   call.S1 = std::move(s1);
   call.S2 = std::move(s2);
   call.S3 = std::move(s3);
-  result = RunFunction(s, table, row, FunctionText(name, type, TFunctionVia::Query), fn, call);
+  if (RefusedOnPurpose(name, type, {call.S1, call.S2, call.S3}))
+    result = call.Refuse(Refusal(name, type));
+  else
+    result = RunFunction(s, table, row, FunctionText(name, type, TFunctionVia::Query), fn, call);
   i1 = call.I1;
   i2 = call.I2;
   i3 = call.I3;
@@ -815,7 +843,10 @@ bool TStandInServer::RegisteredBufferQuery(TSession& s, const StreamHeader& h,
   call.I2 = i2;
   call.Text = std::move(text);
   call.Buffer = std::move(buffer);
-  result = RunFunction(s, table, row, FunctionText(name, type, TFunctionVia::Buffer), fn, call);
+  if (RefusedOnPurpose(name, type, {call.Text, call.Buffer}))
+    result = call.Refuse(Refusal(name, type));
+  else
+    result = RunFunction(s, table, row, FunctionText(name, type, TFunctionVia::Buffer), fn, call);
   i1 = call.I1;
   i2 = call.I2;
   text = std::move(call.Text);

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -73,6 +74,17 @@ struct TStandInOptions {
   // record they read (the table's number and the record's fp) while their
   // request holds the lock.
   std::function<void(std::int32_t table, std::int32_t fp)> WalkProbe;
+  // Calls the server refuses on purpose, so that a client's handling of a
+  // refused request can be tried against a real server ("--refuse-function
+  // TABLE:FUNCTION:TEXT"): a call of that function on that table (compared
+  // without case; "" for table 0) whose texts or buffer hold TEXT (any call
+  // when TEXT is empty) is refused without running.
+  struct TRefusal {
+    std::string Table;
+    std::int16_t Function = 0;
+    std::string Holding;
+  };
+  std::vector<TRefusal> Refusals;
 };
 
 // The limits a server runs with (TStandInOptions after the settings file).
@@ -462,6 +474,11 @@ class TStandInServer {
   template <class TCall, class THandler>
   std::int32_t RunFunction(TSession& s, const TRegisteredTable* table, const TFunctionRights* row,
                            const std::string& what, const THandler& fn, TCall& call);
+  // Whether a call of Function on Table with these texts or buffer is one
+  // the options' refusal rules refuse, and the reason it is given.
+  bool RefusedOnPurpose(const std::string& Table, std::int16_t Function,
+                        std::initializer_list<std::string_view> Values) const;
+  static std::string Refusal(const std::string& Table, std::int16_t Function);
   // Row: the function's row in the rights table.
   bool RegisteredQuery(TSession& s, const StreamHeader& h, const TFunctionRights* row,
                        std::int16_t type, std::int32_t& i1, std::int32_t& i2, std::int32_t& i3,

@@ -57,13 +57,29 @@ bool ParseCount(const char* text, std::int64_t& value) {
   return true;
 }
 
+// "TABLE:FUNCTION:TEXT": the server refuses calls of that function on that
+// table whose texts or buffer hold TEXT (every call when TEXT is empty), so
+// that a client's handling of a refusal can be tried.
+bool ParseRefusal(const std::string& Rule, TStandInOptions& Options) {
+  const std::size_t a = Rule.find(':');
+  const std::size_t b = a == std::string::npos ? a : Rule.find(':', a + 1);
+  if (b == std::string::npos) return false;
+  std::int64_t function = 0;
+  if (!ParseCount(Rule.substr(a + 1, b - a - 1).c_str(), function) || function > 0x7FFF)
+    return false;
+  Options.Refusals.push_back(
+      {Rule.substr(0, a), static_cast<std::int16_t>(function), Rule.substr(b + 1)});
+  return true;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: StandInServer --data DIR [--port N] [--file-port M] [--login-timeout MS]\n"
                "                     [--max-connections-per-address N] [--max-request-records N]\n"
                "                     [--max-reply-bytes N] [--max-function-ms MS]\n"
                "                     [--login-free-failures N] [--login-delay MS]\n"
-               "                     [--login-max-delay MS] [--demo-data]\n");
+               "                     [--login-max-delay MS] [--demo-data]\n"
+               "                     [--refuse-function TABLE:FUNCTION:TEXT]...\n");
   return 2;
 }
 
@@ -128,6 +144,8 @@ int main(int argc, char** argv) {
       filePortGiven = true;
     } else if (arg == "--demo-data") {
       demoData = true;
+    } else if (arg == "--refuse-function" && i + 1 < argc) {
+      if (!ParseRefusal(argv[++i], options)) return Usage();
     } else {
       return Usage();
     }

@@ -607,6 +607,55 @@ TEST_F(GrenvaktaForm, DeliveriesFillTheFourKindsForTheSettingsYears) {
   EXPECT_EQ(r->Frukt[1].Areal, 2);
 }
 
+// The server refuses one fruit kind's delivery figures and answers the
+// others: that kind shows zeros, not the figures the analysis held before,
+// and the other kinds are filled.
+TEST_F(GrenvaktaForm, ARefusedDeliveryRequestForOneKindShowsZerosForThatKind) {
+  const std::int32_t kari = Member("Kari", "Nordgard", 131);
+  GrenvaktaSettings.StartYear = 2011;
+  ASSERT_TRUE(TdBGrenvakta::WriteSettings());
+  for (const char* kind : {"EPLE", "PLOMMER"}) {
+    Field(kari, std::string("Felt ") + kind, kind, 3, 100);
+    auto d = std::make_unique<TLeveringRecord>();
+    deliveries_.InitRecord(d.get());
+    d->MedlemFp = kari;
+    d->MedlemNr = 131;
+    d->Hovedgruppe.set(kind);
+    d->LeveringsDato = EncodeDateValue(2013, 9, 15);
+    d->KgVegd = std::string(kind) == "EPLE" ? 2500 : 1700;
+    StoreRaw(deliveries_, d.get());
+  }
+  constexpr std::size_t apples = 0, plums = 2, year2013 = 2;
+  TGrenvaktaEdit* f = Open(kari);
+  ASSERT_NE(f, nullptr);
+  ShowTab(f, f->TabProduksjon);
+  QTest::mouseClick(f->BtnOppdaterLevering, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(f->EKg[plums][year2013]->GetStr(), FloatGroupedText(0, 1700));
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), 10000);
+
+  // From now on the server refuses the plums' figures.
+  server_.ExtraArguments = {"--refuse-function", "Grenvakta:2002:PLOMMER"};
+  ASSERT_TRUE(RestartServer(nullptr));
+  f = Open(kari);
+  ASSERT_NE(f, nullptr);
+  ShowTab(f, f->TabProduksjon);
+  ASSERT_EQ(f->EKg[plums][year2013]->GetStr(), FloatGroupedText(0, 1700)) << "as stored";
+  QTest::mouseClick(f->BtnOppdaterLevering, Qt::LeftButton);
+  Settle();
+  for (std::size_t y = 0; y < 5; ++y)
+    EXPECT_EQ(f->EKg[plums][y]->GetStr(), FloatGroupedText(0, 0)) << "plums, " << 2011 + y;
+  EXPECT_EQ(f->EKg[apples][year2013]->GetStr(), FloatGroupedText(0, 2500));
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), 10000);
+  std::int32_t fp = 0;
+  ASSERT_TRUE(grenvakta_.FindFpByMedlem(kari, fp));
+  const auto r = StoredAnalysis(fp);
+  EXPECT_EQ(r->Frukt[plums].Kg[year2013], 0);
+  EXPECT_EQ(r->Frukt[apples].Kg[year2013], 2500);
+}
+
 TEST_F(GrenvaktaForm, TheTurnoverTabAsksNothingForABlankKindAndFourYearsForAKind) {
   const std::int32_t kari = Member("Kari", "Nordgard", 130);
   TGrenvaktaEdit* f = Open(kari);
