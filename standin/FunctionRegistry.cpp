@@ -84,6 +84,7 @@ void RegisterAllGroups() {
     RegisterCrateFunctions();
     RegisterPlotFunctions();
     RegisterFieldFunctions();
+    RegisterCropStatsFunctions();
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();

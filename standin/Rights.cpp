@@ -25,6 +25,7 @@
 #include "records/deliveries/LeveringVegdRecord.h"
 #include "records/deliveries/SiloInnUtRecord.h"
 #include "records/deliveries/SiloRecord.h"
+#include "records/fields/CropGraphLists.h"
 #include "records/fields/FeltRecord.h"
 #include "records/fields/GrenvaktaRecord.h"
 #include "records/fields/JordProveRecord.h"
@@ -798,6 +799,8 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Felt", FeltFn::Organic, lkOffice | lkMembers, Staff(0), "Felt", ""),
     Fn("Felt", FeltFn::PeriodFigures, lkOffice | lkMembers, Staff(0), "Felt,Levering", ""),
     Fn("Felt", FeltFn::NextFeltNr, lkOffice | lkMembers, Staff(0), "Felt", ""),
+    // The tree ages of the crop graphs.
+    Buf("Felt", FeltAgeFn::AgeCounts, lkOffice | lkMembers, Staff(0), "Felt,Medlem,Avdeling", ""),
     // Plots merged: the fields of one plot moved to another.
     Fn("Felt", TeigFn::MoveFields, lkOffice | lkMembers, Staff(kSave, aFields), "Felt,Teig",
        "Felt,Teig"),

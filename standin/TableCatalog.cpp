@@ -94,6 +94,8 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
   };
   for (const auto& [name, fields] : declared)
     if (TTableDef* t = CatalogTable(Catalog, name)) t->Indexed = fields;
+  // The fields' fruit kind (the crop graphs and the yield per area).
+  if (TTableDef* t = CatalogTable(Catalog, "Felt")) t->Indexed.push_back(FieldMainGroup);
   // The settlement number of the records a settlement locks.
   const std::pair<const char*, TIndexedField> settlementNo[] = {
       {"Levering", DeliverySettlementNo},

@@ -10,6 +10,7 @@
 #include "records/deliveries/LevPrivatRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/deliveries/LeveringVegdRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/orders/EDIItemRecord.h"
@@ -58,6 +59,8 @@ inline const TIndexedField DeliveryMainGroup =
     IndexedCode(offsetof(TLeveringRecord, Hovedgruppe), 30);
 inline const TIndexedField DeliverySubGroup =
     IndexedCode(offsetof(TLeveringRecord, Undergruppe), 30);
+// Fields: the fruit kind (the crop graphs and the yield per area).
+inline const TIndexedField FieldMainGroup = IndexedCode(offsetof(TFeltRecord, Hovedgruppe), 30);
 // Announced deliveries: the order they were distributed from.
 inline const TIndexedField DeliveryOrder = IndexedInt(offsetof(TLeveringRecord, BestillingFp));
 

@@ -2,6 +2,7 @@
 // overviews, registered with the main window's screen registry.
 
 #include "shell/admin/AdminScreens.h"
+#include "shell/admin/MultiCropGraphs.h"
 #include "shell/admin/MultiLeveringKgGraf.h"
 #include "shell/admin/MyTranslation.h"
 #include "shell/admin/dbFormMultiSystem.h"
@@ -32,4 +33,5 @@ void RegisterMultiSystemScreens() {
   RegisterView<TMultiSystemSproytOversikt>("TMultiSystemSproytOversikt", "SPROYT");
   RegisterView<TMultiSystemSorteringOversikt>("TMultiSystemSorteringOversikt", "Sortering");
   RegisterMultiLeveringKgGraf();
+  RegisterMultiCropGraphs();
 }
