@@ -3,9 +3,9 @@
 //
 // Rules:
 // * A document group or group link that already exists is changed only by
-//   users of level 10 and above; new ones are not restricted (the record
-//   hooks below; the refusal names the table as the client's own check
-//   does).
+//   users of level 10 and above; new ones (also one numbered when its form
+//   opened, until that form saves it) are not restricted (the record hooks
+//   below; the refusal names the table as the client's own check does).
 // * An employee has a group procedure while one of the employee's eight
 //   document groups (`DocGroups`) holds the document, or, when the employee
 //   includes the department's procedures, while a group named as the
@@ -100,8 +100,13 @@ TRecordHooks ChangeLevelHooks(const char* Table) {
   TRecordHooks hooks;
   const std::string refusal = std::string("¦Du kan ikke endre ") + Table +
                               "¦You can not change message¦Du kan ikkje endra " + Table + "¦¦";
-  hooks.BeforeStore = [refusal](TFunctionContext& c, std::int32_t Fp, std::string&) -> std::string {
-    if (Fp <= 0 || c.UserLevel() >= DocGroupChangeLevel) return {};
+  hooks.BeforeStore = [refusal](TFunctionContext& c, std::int32_t Fp,
+                                std::string& Record) -> std::string {
+    // A record numbered when its form opened stays new until that form
+    // saves it (the edit's new flag).
+    const bool stillNew =
+        !Record.empty() && (static_cast<std::uint8_t>(Record[0]) & kFlagNew) != 0;
+    if (Fp <= 0 || stillNew || c.UserLevel() >= DocGroupChangeLevel) return {};
     return c.Lan(refusal);
   };
   return hooks;
