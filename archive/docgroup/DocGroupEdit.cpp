@@ -88,15 +88,19 @@ TDocMultiselectNode::TDocMultiselectNode(QWidget* Owner)
   SetFreeOnClose(false);
   SetSelectNodeMode();
   SetCaption(LanText(kMultiCaption));
-  // The list of chosen nodes beside the tree; selecting a node lists
-  // nothing.
-  View->ClearAll();
-  View->SetHeader("AS4080¦Tittel¦Title¦¦");
+  // The node's documents stay listed beside the tree (in this archive the
+  // documents are the lines of their node); the chosen ones are listed
+  // right of them.
   View->show();
-  TreeView->setMinimumWidth(400);
-  Splitter->setSizes({400, 400});
-  resize(800, std::max(height(), 480));
-  // The select button puts the node into the list; "Fjern" takes lines out.
+  ChosenView = new TView(this);
+  ChosenView->setObjectName("ChosenView");
+  ChosenView->SetHeader("AS4080¦Tittel¦Title¦¦");
+  Splitter->addWidget(ChosenView);
+  TreeView->setMinimumWidth(300);
+  resize(1000, std::max(height(), 480));
+  Splitter->setSizes({400, 300, 300});
+  // The select button puts documents (or the node) on the chosen list;
+  // "Fjern" takes chosen lines off it.
   disconnect(BtnSelect, &QPushButton::clicked, nullptr, nullptr);
   disconnect(BtnRemoveSel, &QPushButton::clicked, nullptr, nullptr);
   connect(BtnSelect, &QPushButton::clicked, this, [this] { SelectClick(); });
@@ -111,41 +115,57 @@ TDocMultiselectNode::TDocMultiselectNode(QWidget* Owner)
     SetModalResult(mrOk);
     if (!ShownModally()) close();
   });
+  ChosenView->OnListClicked = [this](TView*, std::int32_t, std::int32_t) {
+    // Working in the chosen list: nothing to select from.
+    BtnSelect->setEnabled(false);
+    UpdateRemove();
+  };
+  ChosenView->OnListSelChanged = [this](TView*) { UpdateRemove(); };
   UpdateRemove();
 }
 
 std::vector<std::pair<std::int32_t, std::string>> TDocMultiselectNode::Chosen() const {
   std::vector<std::pair<std::int32_t, std::string>> out;
-  for (std::int32_t row = 0; row < View->LineCount(); ++row)
-    out.emplace_back(View->LineFp(row), View->Cell(row, 0));
+  for (std::int32_t row = 0; row < ChosenView->LineCount(); ++row)
+    out.emplace_back(ChosenView->LineFp(row), ChosenView->Cell(row, 0));
   return out;
 }
 
-void TDocMultiselectNode::ListNodeDocs(QTreeWidgetItem*) {}
-
 void TDocMultiselectNode::SelectClick() {
-  const TBuildEntry* e = EntryOf(SelectedNode());
-  if (e == nullptr || e->Fp <= 0) return;
-  View->InsertLine(0, e->Text, e->Fp);
-  View->update();
+  std::vector<std::pair<std::int32_t, std::string>> picked;
+  std::int32_t row = -1, fp = 0;
+  while (View->NextSelectedFp(row, fp))
+    if (fp > 0) picked.emplace_back(fp, View->Cell(row, 0));
+  if (picked.empty()) {
+    const TBuildEntry* e = EntryOf(SelectedNode());
+    if (e == nullptr || e->Fp <= 0) return;
+    picked.emplace_back(e->Fp, e->Text);
+  }
+  for (auto it = picked.rbegin(); it != picked.rend(); ++it) {
+    std::int32_t at = -1;
+    if (ChosenView->FindFp(it->first, at)) continue;  // chosen already
+    ChosenView->InsertLine(0, it->second, it->first);
+  }
+  ChosenView->update();
   UpdateRemove();
 }
 
 void TDocMultiselectNode::RemoveClick() {
-  for (std::int32_t row = View->LineCount() - 1; row >= 0; --row)
-    if (View->IsSelected(row)) View->DeleteLine(row);
-  View->update();
+  for (std::int32_t row = ChosenView->LineCount() - 1; row >= 0; --row)
+    if (ChosenView->IsSelected(row)) ChosenView->DeleteLine(row);
+  ChosenView->update();
   UpdateRemove();
 }
 
-void TDocMultiselectNode::UpdateRemove() { BtnRemoveSel->setEnabled(View->SelectedCount() > 0); }
-
-void TDocMultiselectNode::ListClicked(std::int32_t, std::int32_t) {
-  BtnSelect->setEnabled(false);
-  UpdateRemove();
+void TDocMultiselectNode::UpdateRemove() {
+  BtnRemoveSel->setEnabled(ChosenView->SelectedCount() > 0);
 }
 
-void TDocMultiselectNode::SelectionChanged() { UpdateRemove(); }
+void TDocMultiselectNode::ListClicked(std::int32_t LineNr, std::int32_t Fp) {
+  TDocBaseTreeView::ListClicked(LineNr, Fp);
+  // A document line may be chosen.
+  BtnSelect->setEnabled(View->SelectedCount() > 0 || EntryOf(SelectedNode()) != nullptr);
+}
 
 bool TDocMultiselectNode::eventFilter(QObject* Watched, QEvent* Event) {
   const bool handled = TDocBaseTreeView::eventFilter(Watched, Event);
@@ -171,7 +191,7 @@ TDlgProcedureToDoCheck::TDlgProcedureToDoCheck(QWidget* Owner, std::int32_t Coun
   DDate = NamedDate(Panel1, "DDate", rows.CharWidth(12));
   int year = 0, month = 0, day = 0;
   DecodeDateValue(TodayDayNumber(), year, month, day);
-  DDate->SetDayNumber(DayOf(year - 1, month, 1));
+  DDate->SetDayNumber(static_cast<std::int32_t>(EncodeDateValue(year - 1, month, 1)));
   rows.Row("¦Sjekk mot prosedyrer som er uført etter¦Check against procedure done after¦Sjekk "
            "mot prosedyrar som er utførte etter¦¦",
            DDate);
@@ -282,7 +302,8 @@ TDocGroupEdit::TDocGroupEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Tab
     if (dBDocGroupLink == nullptr || dbDoc == nullptr || !dBDocGroupLink->GetRecord(Fp, &l) ||
         l.DocFp <= 0)
       return;
-    if (TRecordEditForm* f = dbDoc->OpenEditFormByFp(this, l.DocFp, y() + 50, x() + 100, ""))
+    if (TRecordEditForm* f =
+            dbDoc->OpenEditFormByFp(this, l.DocFp, this->y() + 50, this->x() + 100, ""))
       f->ShowForm();
   };
   setAcceptDrops(true);

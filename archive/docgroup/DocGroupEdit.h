@@ -10,7 +10,8 @@
 //                           employees' procedures redone, mailed, listed and
 //                           checked against procedures of the same title
 //   TDlgProcedureToDoCheck  the dialog of that check
-//   TDocMultiselectNode     the tree window as a picker of several nodes
+//   TDocMultiselectNode     the tree window as a picker of several documents
+//                           (or nodes)
 //
 // What names employees (the procedure links, the mails, the list of the
 // employees of a document) belongs to the staff module: the form reaches it
@@ -61,19 +62,21 @@ class TDocMultiselectNode : public TDocBaseTreeView {
  public:
   explicit TDocMultiselectNode(QWidget* Owner);
 
+  // The chosen documents, header "Tittel", the latest on top.
+  TView* ChosenView;
   TMyBitBtn* BtnLagre;  // "Lagre": closes with OK
 
-  // The chosen nodes, top line first: record number and name.
+  // The chosen lines, top line first: record number and title.
   std::vector<std::pair<std::int32_t, std::string>> Chosen() const;
 
-  void ListNodeDocs(QTreeWidgetItem* Node) override;
   void ListClicked(std::int32_t LineNr, std::int32_t Fp) override;
-  void SelectionChanged() override;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  // The documents selected in the node's list, or else the selected node,
+  // on top of the chosen list.
   void SelectClick();
   void RemoveClick();
   void UpdateRemove();
