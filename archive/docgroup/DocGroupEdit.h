@@ -15,8 +15,8 @@
 //
 // What names employees (the procedure links, the mails, the list of the
 // employees of a document) belongs to the staff module: the form reaches it
-// through the slots below and the screen "TDocGroupShowUsageView", which
-// the staff module sets and registers.
+// through the slots of ProcedureHooks.h and the screen "TDocGroupShowUsageView",
+// which the staff module sets and registers.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +25,7 @@
 
 #include "archive/DocDrag.h"
 #include "archive/DocTree.h"
+#include "archive/docgroup/ProcedureHooks.h"
 #include "foundation/lib/HookSlot.h"
 #include "records/archive/DocGroupRecords.h"
 #include "ui/forms/RecordEdit.h"
@@ -35,24 +36,6 @@ class TMyCheck;
 class TMyDate;
 class TMyLabel;
 class TView;
-
-// ---------------------------------------------------------------------------
-// What the staff module does for the group form
-
-// The employees must go through these group links again (the record
-// numbers joined by ","); true when the server did it.
-THookSlot<bool(const std::string& LinkFps)>& ProcedureRedo();
-// A mail about the document Title to the employees who have the procedure
-// (Group, Doc), shown to the user before sending; false when there was
-// nobody to write to or no mail was made.
-THookSlot<bool(QWidget* Owner, std::int32_t GroupFp, std::int32_t DocFp,
-               const std::string& Title)>&
-ProcedureMail();
-// The to-do procedures of these group links (each followed by ",") that
-// were gone through under the same title after Day: Answer one line per
-// finding; unless Test they are marked done. False when the server refused.
-THookSlot<bool(std::int32_t Day, bool Test, const std::string& LinkFps, std::string& Answer)>&
-ProcedureCheck();
 
 // ---------------------------------------------------------------------------
 // TDocMultiselectNode

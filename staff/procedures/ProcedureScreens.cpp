@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "archive/docgroup/DocGroupEdit.h"
+#include "archive/docgroup/ProcedureHooks.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
