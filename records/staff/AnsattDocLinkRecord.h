@@ -44,8 +44,9 @@ static_assert(offsetof(TAnsattDocLinkRecord, UtfortAv) == 130);
 static_assert(offsetof(TAnsattDocLinkRecord, GruppeTekst) == 171);
 static_assert(offsetof(TAnsattDocLinkRecord, Kommentar) == 216);
 
-// The origin text of a procedure assigned by hand.
-inline constexpr const char* AnsattDocLinkManual = "(¦MANUELL¦MANUAL¦¦)";
+// The origin text of a procedure assigned by hand: this text of the current
+// language in parentheses, "(MANUELL)".
+inline constexpr const char* AnsattDocLinkManual = "¦MANUELL¦MANUAL¦¦";
 
 // Server functions of table "AnsattDocLink" (request 55).
 namespace AnsattDocLinkFn {

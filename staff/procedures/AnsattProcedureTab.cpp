@@ -269,7 +269,7 @@ bool TAnsattProcedureTab::AddProcedure() {
   l.GroupFp = 0;
   l.Dag = TodayDayNumber();
   l.UtfortDag = 0;
-  l.GruppeTekst.set(Lan(AnsattDocLinkManual));
+  l.GruppeTekst.set("(" + Lan(AnsattDocLinkManual) + ")");
   std::memcpy(buffer.data(), &l, sizeof l);
   if (!dBAnsattDocLink->WriteRecord(buffer.data())) return false;
   LoadToDo();

@@ -36,7 +36,9 @@
 #include "staff/StaffDialogs.h"
 #include "staff/StaffScreens.h"
 #include "staff/procedures/AnsattProcedureTab.h"
+#include "staff/procedures/ProcedureScreens.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/FakeMailProgram.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/Widgets.h"
@@ -62,6 +64,8 @@ class Procedures : public testsupport::AdminSession {
     UseTable(dBAnsattDocLink, links_);
   }
   void AfterBind() override {
+    // The employee's form is the plain one of the table here.
+    InstallEditForms();
     RegisterArchive();
     RegisterStaff();
   }
@@ -242,7 +246,7 @@ TEST_F(Procedures, TheTabChoosesGroupsRefusesOneTwiceAndAddsDeletesAndFinishesPr
   EXPECT_NE(refusal.find("Sikkerhet: Denne gruppen er allerede valgt"), std::string::npos)
       << refusal;
   EXPECT_EQ(t->Gr[2]->CurrentFp(), 0);
-  EXPECT_EQ(t->Gr[2]->currentText().trimmed(), "");
+  EXPECT_EQ(t->Gr[2]->currentText().trimmed().toStdString(), "");
   stored = Stored<TAnsattRecord>(ansatt_, kari);
   EXPECT_EQ(stored.DocGroups[2].Fp, 0);
   EXPECT_GT(stored.DocGroups[1].Fp, 0);
@@ -441,6 +445,59 @@ TEST_F(Procedures, TheTitleCheckInTestModeChangesNothingAndPutsItsFindingsOnTheC
   QTest::mouseClick(f->BtnCheckProcToDo, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_NE(shown.find("Ingen funnet"), std::string::npos) << shown;
+  f->CloseBtn->click();
+}
+
+TEST_F(Procedures, TheGroupFormMailsListsAndRedoesTheEmployeesOfADocument) {
+  const std::int32_t doc = WriteDoc("Hygienerutine", 0, "hyg.pdf");
+  const std::int32_t group = WriteGroup("Pakkeri");
+  WriteGroupLink(group, doc, "Hygienerutine");
+  const std::int32_t kari = WriteEmployee("Kari", 7, group);
+  WriteEmployee("Per", 9, group);
+  WriteEmployee("Lise", 11);  // not in the group
+  const std::int32_t done = WriteLink(kari, doc, "Hygienerutine", group, TodayDayNumber() - 3);
+
+  auto* f = dynamic_cast<TDocGroupEdit*>(groups_.OpenEditFormByFp(nullptr, group, 0, 0, ""));
+  ASSERT_NE(f, nullptr);
+  f->ShowForm();
+  QApplication::processEvents();
+  ASSERT_EQ(f->View1->LineCount(), 1);
+  ClickLine(f->View1, 0);
+
+  // The mail goes to the two employees of the group, about the document.
+  testsupport::FakeMailProgram mail;
+  mail.Install();
+  QTest::mouseClick(f->BtnEmail, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return mail.Ran(); }));
+  std::string all;
+  for (const auto& a : mail.Arguments()) all += a + "\n";
+  EXPECT_NE(all.find("Kari@frukt.example"), std::string::npos) << all;
+  EXPECT_NE(all.find("Per@frukt.example"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Lise@frukt.example"), std::string::npos) << all;
+  EXPECT_NE(all.find("Prosedyre oppdatering"), std::string::npos) << all;
+  EXPECT_NE(all.find("Hygienerutine"), std::string::npos) << all;
+
+  // "Brukt av": the two employees, Kari's with the day she went through it.
+  QTest::mouseClick(f->BtnShowUsage, Qt::LeftButton);
+  QApplication::processEvents();
+  TDocGroupShowUsageView* usage = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* u = dynamic_cast<TDocGroupShowUsageView*>(w); u && u->isVisible()) usage = u;
+  ASSERT_NE(usage, nullptr);
+  ASSERT_EQ(usage->View->LineCount(), 2);
+  std::int32_t kariRow = -1;
+  ASSERT_TRUE(usage->View->FindFp(kari, kariRow));
+  EXPECT_EQ(usage->View->CellDay(kariRow, 3), TodayDayNumber() - 3);
+  usage->close();
+
+  // "Ta på nytt": Kari must go through it again.
+  ClickLine(f->View1, 0);
+  std::string question;
+  testsupport::AnswerMessage(mrYes, &question);
+  QTest::mouseClick(f->BtnForceRedo, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_NE(question.find("prosedyrer tas på nytt"), std::string::npos) << question;
+  EXPECT_EQ(Stored<TAnsattDocLinkRecord>(links_, done).UtfortDag, 0);
   f->CloseBtn->click();
 }
 
