@@ -12,6 +12,7 @@
 #include "archive/DocMirror.h"
 #include "archive/DocOversikt.h"
 #include "archive/DocTree.h"
+#include "archive/docgroup/DocGroupEdit.h"
 #include "archive/MyDoc.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyHeader.h"
@@ -56,6 +57,8 @@ bool PickNode(QWidget* Owner, const std::string& Caption, std::int32_t StartFp, 
 void RegisterArchive() {
   // The forms of the document table.
   RegisterDocForms();
+  // The document groups' form and overview.
+  RegisterDocGroups();
 
   // Every table's documents button opens the archive, and the overviews
   // show it from now on.

@@ -204,9 +204,11 @@ QMimeData* TDocDragSource::MakeDragData(bool FromTree) {
   if (doc == nullptr) return nullptr;
   std::vector<TDragItem> items;
   std::int64_t total = 0;
+  std::int32_t node = 0;
   if (FromTree) {
     const TBuildEntry* entry = window_->EntryOf(window_->SelectedNode());
     if (entry == nullptr || entry->Fp <= 0) return nullptr;
+    node = entry->Fp;
     TStrFpList lines;
     if (!doc->RequestList(DocView::DragFilesType, DocView::DragFilesNumber, 1, 0, 0, entry->Fp,
                           "R", lines, true))
@@ -214,6 +216,12 @@ QMimeData* TDocDragSource::MakeDragData(bool FromTree) {
     items = DragItemsOfNode(lines, total);
   } else {
     items = DragItemsOfLines(*window_->View, total);
+  }
+  if (items.empty() && node > 0) {
+    // Nothing to copy out: the node itself, for the program's own windows.
+    auto* data = new QMimeData;
+    data->setData(kDocNodeMimeType, QByteArray::number(node));
+    return data;
   }
   if (items.empty()) return nullptr;
   if (static_cast<std::int32_t>(items.size()) > kMaxDragEntries) {
@@ -237,6 +245,7 @@ QMimeData* TDocDragSource::MakeDragData(bool FromTree) {
   if (urls.isEmpty()) return nullptr;
   auto* data = new QMimeData;
   data->setUrls(urls);
+  if (node > 0) data->setData(kDocNodeMimeType, QByteArray::number(node));
   return data;
 }
 

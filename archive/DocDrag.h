@@ -40,6 +40,12 @@ class TDocBaseTreeView;
 class TStrFpList;
 class TView;
 
+// A drag from the tree also carries the dragged node's record number (as
+// decimal text) in this format, for windows of the program that take a
+// node (a document group takes it as one of its documents). A node with no
+// files below it offers that alone.
+inline constexpr const char* kDocNodeMimeType = "application/x-brimvalden-doc-node";
+
 // The most files and folders one drag offers (indexes 0 to 500).
 inline constexpr std::int32_t kMaxDragEntries = 501;
 

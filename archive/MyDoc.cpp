@@ -12,6 +12,7 @@
 #include "archive/DocList.h"
 #include "archive/UpDownLoad.h"
 #include "codes/MyFK.h"
+#include "records/archive/DocGroupRecords.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
@@ -45,7 +46,8 @@ TdbDocIdx::TdbDocIdx(TEntityWindow* Owner, TdbView* TargetView)
   Caption2 = "¦Dokument koblinger¦Document links¦Dokument koblingar¦¦";
 }
 
-TdBDocGroup::TdBDocGroup(TEntityWindow* Owner) : TdbView(Owner, "DocGroup", DocGroupRecordSize) {
+TdBDocGroup::TdBDocGroup(TEntityWindow* Owner)
+    : TTableEditForm(Owner, "DocGroup", DocGroupRecordSize) {
   Caption1 = "¦Dokumentgruppe¦Document Group¦Dokumentgruppe¦¦";
   Caption2 = "¦Dokumentgrupper¦Document Groups¦Dokumentgrupper¦¦";
 }
@@ -54,6 +56,32 @@ TdBDocGroupLink::TdBDocGroupLink(TEntityWindow* Owner)
     : TdbView(Owner, "DocGroupLink", DocGroupLinkRecordSize) {
   Caption1 = "¦DokumentGruppeLink¦Document Group Link¦DokumentGruppeLinker¦¦";
   Caption2 = "¦DokumentGruppeLinker¦Document Group Links¦DokumentGrupperLinker¦¦";
+}
+
+void TdBDocGroup::GetRecordText(const void* Record, std::string& Text) {
+  TDocGroupRecord r{};
+  std::memcpy(&r, Record, sizeof r);
+  Text = r.Navn.get();
+}
+
+bool TdBDocGroup::PrintRecord(TEntityWindow*, TEntityPrint*, const void*, bool) { return false; }
+
+void TdBDocGroup::InitRecord(void* Record) {
+  TdbView::InitRecord(Record);
+  TDocGroupRecord r{};
+  std::memcpy(&r, Record, sizeof r);
+  r.RegistrertDag = TodayDayNumber();
+  std::memcpy(Record, &r, sizeof r);
+}
+
+void TdBDocGroupLink::GetRecordText(const void* Record, std::string& Text) {
+  TDocGroupLinkRecord r{};
+  std::memcpy(&r, Record, sizeof r);
+  Text = r.Tittel.get();
+}
+
+bool TdBDocGroupLink::PrintRecord(TEntityWindow*, TEntityPrint*, const void*, bool) {
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -193,16 +193,30 @@ class TdbDocIdx : public TdbTable {
   std::int32_t DelDocLink(std::int32_t A, std::int32_t B, std::int32_t C, bool Flag);
 };
 
-// Document groups of table "DocGroup".
-class TdBDocGroup : public TdbView {
+// Document groups of table "DocGroup": named sets of procedure documents.
+// Its edit form (TDocGroupEdit, archive/docgroup) comes from the archive's
+// registration.
+class TdBDocGroup : public TTableEditForm<TdBDocGroup, "TdBDocGroup"> {
  public:
   explicit TdBDocGroup(TEntityWindow* Owner = nullptr);
+  // The group's name.
+  void GetRecordText(const void* Record, std::string& Text) override;
+  // A group has no printout of its own.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // The base clearing, then today as the day of registration.
+  void InitRecord(void* Record) override;
 };
 
-// Document-group links of table "DocGroupLink".
+// Document-group links of table "DocGroupLink": one document of a group.
 class TdBDocGroupLink : public TdbView {
  public:
   explicit TdBDocGroupLink(TEntityWindow* Owner = nullptr);
+  // The document's title.
+  void GetRecordText(const void* Record, std::string& Text) override;
+  // A link has no printout of its own.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
 };
 
 // The program's table objects.

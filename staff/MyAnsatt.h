@@ -113,10 +113,29 @@ class TdBAnsattSert : public TdbView {
   explicit TdBAnsattSert(TEntityWindow* Owner = nullptr);
 };
 
-// Employee-document links of table "AnsattDocLink".
+// Employee-document links of table "AnsattDocLink": the procedures an
+// employee must go through or went through. Its operations are in
+// staff/procedures/AnsattDocLinkOps.cpp.
 class TdBAnsattDocLink : public TdbView {
  public:
   explicit TdBAnsattDocLink(TEntityWindow* Owner = nullptr);
+  // The document's title.
+  void GetRecordText(const void* Record, std::string& Text) override;
+  // A link has no printout of its own.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // 2001: the employees go through these group links again (record numbers
+  // joined by ","); false when the server refused.
+  bool RedoProcedures(const std::string& LinkFps);
+  // 2002: the e-mail addresses of the employees who have the procedure
+  // (group, document), "," between them; false when the server refused.
+  bool GetProcedureEmails(std::int32_t GroupFp, std::int32_t DocFp, std::string& Emails);
+  // 2004: the to-do procedures of these group links (each followed by ",")
+  // gone through under the same title after Day: one line each in Answer;
+  // marked done unless Test. False when the server refused (its reason is
+  // then in Answer).
+  bool CheckProceduresToDo(std::int32_t Day, bool Test, const std::string& LinkFps,
+                           std::string& Answer);
 };
 
 // Crew items handed out, of table "CrewItem".

@@ -6,6 +6,7 @@
 #include "staff/sums/SumScreens.h"
 #include "staff/picking/PayScreens.h"
 #include "staff/overview/OverviewScreens.h"
+#include "staff/procedures/ProcedureScreens.h"
 #include "staff/work/WorkScreens.h"
 #include "ui/forms/FormMakers.h"
 
@@ -19,6 +20,7 @@ void RegisterStaff() {
   RegisterWorkSums();
   RegisterPickingPay();
   RegisterWorkOverview();
+  RegisterProcedures();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {

@@ -134,6 +134,7 @@ void RegisterAllGroups() {
     RegisterEDIFunctions();
     RegisterEdiLineListFunctions();
     RegisterEmployeeFunctions();
+    RegisterProcedureFunctions();
     RegisterWorkExportFunctions();
     RegisterSettlementReportFunctions();
   });

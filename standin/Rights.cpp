@@ -72,6 +72,8 @@
 #include "records/staff/WorkSummaryRecord.h"
 #include "records/staff/AnsattRecord.h"
 #include "records/staff/CrewItemRecord.h"
+#include "records/archive/DocGroupRecords.h"
+#include "records/staff/AnsattDocLinkRecord.h"
 #include "standin/DocAccess.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
@@ -302,8 +304,16 @@ const TTableRights kTableRights[] = {
      Never(), Never()},
     {"Avdeling", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0, lkOutside, Own(0),
      Never(), Never()},
+    // Procedures: every login reads the document groups, staff keep the
+    // groups and their documents (an existing group or group link changes
+    // only from level 10: the record hooks in ProcedureFunctions.cpp); an
+    // employee's login reads its own procedure links.
     {"DocGroup", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0, lkOutside, Own(0),
      Never(), Never()},
+    {"DocGroupLink", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0, lkEmployee, Own(0),
+     Never(), Never()},
+    {"AnsattDocLink", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt,
+     RIGHTS_AT(TAnsattDocLinkRecord, AnsattFp), lkEmployee, Own(0), Never(), Never()},
 };
 
 
@@ -877,6 +887,24 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Ansatt", AnsattFn::HasPassword, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt", ""),
     Fn("Ansatt", AnsattFn::RemovePassword, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt,USER",
        "USER,Values"),
+
+    // ---- Procedures ------------------------------------------------------------
+    // Redo and the e-mail addresses from the group form (level 3); the title
+    // check at level 10. The lists of an employee's procedures and of a
+    // group document's employees read the groups, their documents and the
+    // employees.
+    Fn("AnsattDocLink", AnsattDocLinkFn::Redo, lkStaff, Staff(kSave), "DocGroupLink,AnsattDocLink",
+       "AnsattDocLink"),
+    Fn("AnsattDocLink", AnsattDocLinkFn::Emails, lkStaff, Staff(kSave),
+       "DocGroup,DocGroupLink,AnsattDocLink,Ansatt", ""),
+    Fn("AnsattDocLink", AnsattDocLinkFn::CheckToDo, lkStaff, Staff(DocGroupChangeLevel),
+       "DocGroup,DocGroupLink,AnsattDocLink,Ansatt", "AnsattDocLink"),
+    ListOf("AnsattDocLink", AnsattDocLinkView::UsageType, lkStaff, Staff(0),
+           "DocGroup,DocGroupLink,AnsattDocLink,Ansatt", ""),
+    ListOf("AnsattDocLink", AnsattDocLinkView::ToDoType, lkStaff, Staff(0),
+           "DocGroup,DocGroupLink,AnsattDocLink,Ansatt", ""),
+    ListOf("AnsattDocLink", AnsattDocLinkView::DoneType, lkStaff, Staff(0), "AnsattDocLink,Ansatt",
+           ""),
 };
 
 // ---------------------------------------------------------------------------

@@ -80,6 +80,8 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"HentingPris", {PriceMember}},
       {"AkkordOverstyring", {OverrideMember}},
       {"AnsattUtbetaling", {PayoutMember}},
+      {"DocGroupLink", {GroupLinkGroup}},
+      {"AnsattDocLink", {ProcedureEmployee, ProcedureGroup}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},
       {"Palle", {PalletNumber, PalletMade, PalletSent, PalletWaybill}},
@@ -157,6 +159,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddEdiLineViews(out);
   AddSprayViews(out);
   AddEmployeeViews(out);
+  AddProcedureViews(out);
   AddPickingPayViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.

@@ -22,6 +22,8 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/sorting/ProveRecord.h"
 #include "records/sorting/SorteringRecord.h"
+#include "records/archive/DocGroupRecords.h"
+#include "records/staff/AnsattDocLinkRecord.h"
 #include "records/staff/AnsattUtbetalingRecord.h"
 #include "records/staff/HentingDagRecord.h"
 #include "records/staff/HentingPrisRecord.h"
@@ -37,6 +39,13 @@ inline const TIndexedField MemberNumber = IndexedInt(offsetof(TMedlemRecord, Med
 // Work periods: the employee and the start date.
 inline const TIndexedField WorkEmployee = IndexedInt(offsetof(TWorkRecord, AnsattFp));
 inline const TIndexedField WorkDate = IndexedInt(offsetof(TWorkRecord, Dato));
+
+// Procedures: a group's documents; the employee and the group of an
+// employee's document links.
+inline const TIndexedField GroupLinkGroup = IndexedInt(offsetof(TDocGroupLinkRecord, GroupFp));
+inline const TIndexedField ProcedureEmployee =
+    IndexedInt(offsetof(TAnsattDocLinkRecord, AnsattFp));
+inline const TIndexedField ProcedureGroup = IndexedInt(offsetof(TAnsattDocLinkRecord, GroupFp));
 
 // Pickings: the grower, the picker and the date.
 inline const TIndexedField PickingGrower = IndexedInt(offsetof(THentingRecord, MedlemFp));

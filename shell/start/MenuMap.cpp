@@ -337,7 +337,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuDocOversikt", "TDocOversikt", "DOC", 1004, 4),
       R("MenuDocTreoversikt", "TDocTreeView", "DOC", 1005, 1),
       R("MenuDocSeek", "", "DOC").h("Search"),
-      R("MenuDokumentgrupper", "TdBForm", "DocGroup", 1002, 1).at(120, 130).h("DocGroups"),
+      R("MenuDokumentgrupper", "TDocGroupOversikt", "DocGroup", 1002, 1).at(120, 130).h("DocGroups"),
 
       // ---- PO ----
       R("MenuPOOversikt", "TPOOversikt2", "PO", 1004, 1).cap("¦Varebestillinger¦Purchase order¦Bestillingsordrar"),
