@@ -3,6 +3,7 @@
 #include "staff/CrewItemEdit.h"
 #include "staff/MyAnsatt.h"
 #include "staff/picking/PickingScreens.h"
+#include "staff/pickstats/PickStatsForms.h"
 #include "staff/sums/SumScreens.h"
 #include "staff/picking/PayScreens.h"
 #include "staff/overview/OverviewScreens.h"
@@ -19,6 +20,7 @@ void RegisterStaff() {
   RegisterWorkSums();
   RegisterPickingPay();
   RegisterWorkOverview();
+  RegisterPickerStats();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {
