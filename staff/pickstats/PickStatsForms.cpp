@@ -203,11 +203,9 @@ THentingFeltStatistikk::THentingFeltStatistikk(QWidget* Owner, const TScreenArgs
 
   MakeReadOnlyReport(*this);
   medlemFp_ = GrowerFor(Args.P2);
-  const std::string grower = GrowerShown(medlemFp_);
-  EMedlem->SetStr(grower);
+  EMedlem->SetStr(GrowerShown(medlemFp_));
   EMedlem->setEnabled(MayChooseGrower());
-  SetScreenCaption(grower.empty() ? "¦Statistikk Felt¦Field Statistics¦Statistikk Felt¦¦"
-                                  : FieldCaptionFor(grower));
+  SetScreenCaption("¦Statistikk Felt¦Field Statistics¦Statistikk Felt¦¦");
   const std::string main = dBMedlem ? dBMedlem->GetDefaultHovedGruppe() : std::string();
   FKHovedGruppe->SetItem(main);
   FKArea->SetItem("");
@@ -318,14 +316,30 @@ void THentingErrorOversikt::FormShow() {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A worker's login gets none of the reports: it is told so.
+bool RefusedToWorker(QWidget* Owner) {
+  if (!LoginProfile.WorkerLogin) return false;
+  LanMessageDlg(Owner,
+                LanText("¦Ikke adgang for plukkere¦No access for pickers¦Ikkje adgang for hentarar¦¦"),
+                TMsgDlgType::Information, mbOK);
+  return true;
+}
+
+}  // namespace
+
 void RegisterPickerStats() {
   RegisterScreen("THentingPickersView", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    if (RefusedToWorker(Owner)) return nullptr;
     return NewOverview<THentingPickersView>(Owner, a, dBAnsatt, "THentingPickersView");
   });
   RegisterScreen("THentingFeltStatistikk", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    if (RefusedToWorker(Owner)) return nullptr;
     return NewOverview<THentingFeltStatistikk>(Owner, a, dBAnsatt, "THentingFeltStatistikk");
   });
   RegisterScreen("THentingErrorOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    if (RefusedToWorker(Owner)) return nullptr;
     return NewOverview<THentingErrorOversikt>(Owner, a, dBHenting, "THentingErrorOversikt");
   });
 }

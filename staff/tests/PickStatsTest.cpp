@@ -122,6 +122,16 @@ std::vector<T*> VisibleWindows() {
   return out;
 }
 
+// The visible windows and dialogs.
+std::size_t OpenForms() {
+  std::size_t n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = w->windowType();
+    if (w->isVisible() && (type == Qt::Window || type == Qt::Dialog)) ++n;
+  }
+  return n;
+}
+
 class PickStats : public testsupport::AdminSession {
  protected:
   void AddTables() override {
@@ -373,10 +383,10 @@ TEST_F(PickStats, ThePickersReportSumsEachPickersPickingAndCostWithTheSurcharge)
   EXPECT_FALSE(v.FindFp(per, line));
 
   // A double click opens no employee.
-  const std::size_t windows = QApplication::topLevelWidgets().size();
+  const std::size_t windows = OpenForms();
   testsupport::DoubleClickLine(v, anna);
   Settle();
-  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+  EXPECT_EQ(OpenForms(), windows);
   delete r.data();
 }
 
@@ -534,8 +544,10 @@ TEST_F(PickStats, TheFieldStatisticsSumEachFieldOfTheChosenYearAndArea) {
   EXPECT_EQ(v.ViewCtl.AStr, std::string("|") + kMain + "|NORD");
   check({{"Bakken", 44, 4, 1, 0}}, 1);
 
-  // Berg chosen in the member search, every area.
-  testsupport::ChooseCode(f->FKArea, "");
+  // Berg chosen in the member search, in its own area.
+  testsupport::ChooseCode(f->FKArea, "SOR");
+  Settle();
+  check({{"Austjordet", 32, 6, 2, 320}, {"Vestjordet", 8, 4, 1, 80}}, 2);
   testsupport::WhenModal<TMedlemSearch>([&](TMedlemSearch* s) {
     s->SelectFp(growerB_);
     s->BtnSelect->click();
@@ -676,6 +688,52 @@ TEST_F(PickStats, AGrowersOwnLoginListsOnlyItsOwnSuspectPickingsAndAWorkerNone) 
                 std::string(kMain) + "|");
   }));
   EXPECT_EQ(seen, (std::set<std::int32_t>{own}));
+
+  // A picker's own login gets none of the three lists, nor the screens.
+  auto w = std::make_unique<TAnsattRecord>();
+  ansatt_.InitRecord(w.get());
+  w->AnsattNr = 21;
+  w->ForNavn.set("Per");
+  w->EtterNavn.set("Plukk");
+  w->HiredByFp = growerB_;
+  w->Password.set("Plukk-Pw-21");
+  ASSERT_TRUE(ansatt_.WriteRecord(w.get()));
+  Picking({.Picker = w->Header.RecNo, .Grower = growerB_, .Day = d, .Kg = 10});
+  std::size_t pickers = 99, fields = 99, suspect = 99;
+  ASSERT_TRUE(AsUser("21", "Plukk-Pw-21", [&] {
+    pickers = list(PickingStatsView::Pickers, PickingStatsView::PickersNo, growerB_, d, d,
+                   "||" + Dec("20", "80"))
+                  .size();
+    fields = list(PickingStatsView::Fields, PickingStatsView::FieldsNo, growerB_,
+                  YearOf(d), 0, "||")
+                 .size();
+    suspect = list(PickingStatsView::Suspect, PickingStatsView::SuspectNo, 0, d, d, "|").size();
+  }));
+  EXPECT_EQ(pickers, 0u);
+  EXPECT_EQ(fields, 0u);
+  EXPECT_EQ(suspect, 0u);
+  // The office gets them.
+  EXPECT_EQ(list(PickingStatsView::Pickers, PickingStatsView::PickersNo, growerB_, d, d,
+                 "||" + Dec("20", "80")),
+            (std::set<std::int32_t>{0, w->Header.RecNo}));
+  EXPECT_EQ(list(PickingStatsView::Fields, PickingStatsView::FieldsNo, growerB_, YearOf(d), 0,
+                 "||")
+                .size(),
+            1u);
+
+  LoginProfile.WorkerLogin = true;
+  for (const char* screen :
+       {"THentingPickersView", "THentingFeltStatistikk", "THentingErrorOversikt"}) {
+    std::string shown;
+    testsupport::AnswerMessage(mrOk, &shown);
+    TScreenArgs a;
+    a.Table = screen == std::string("THentingErrorOversikt") ? static_cast<TdbView*>(&henting_)
+                                                             : &ansatt_;
+    EXPECT_EQ(OpenScreen(screen, nullptr, a), nullptr) << screen;
+    Settle();
+    EXPECT_NE(shown.find("No access for pickers"), std::string::npos) << screen << ": " << shown;
+  }
+  LoginProfile.WorkerLogin = false;
 }
 
 }  // namespace pick_stats_test
