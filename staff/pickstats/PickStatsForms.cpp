@@ -92,8 +92,6 @@ THentingPickersView::THentingPickersView(QWidget* Owner, const TScreenArgs& Args
                      "Feriepengar + arbeidsgjevaravgift");
   ETillegg->SetStr(FloatShortText(1, kStartSurcharge));
 
-  MakeReadOnlyReport(*this);
-  SetScreenCaption("¦Statistikk Hentere¦Field Pickers¦Statistikk Hentarar¦¦");
   medlemFp_ = GrowerFor(Args.P2);
   EMedlem->SetStr(GrowerShown(medlemFp_));
   EMedlem->setEnabled(MayChooseGrower());
@@ -113,6 +111,9 @@ THentingPickersView::THentingPickersView(QWidget* Owner, const TScreenArgs& Args
 
   InitOverview(PickingStatsView::Pickers, PickingStatsView::PickersNo, 1, medlemFp_,
                Date1->GetDayNumber(), Date2->GetDayNumber(), FilterText(), 0);
+  MakeReadOnlyReport(*this);
+  SetScreenCaption("¦Statistikk Hentere¦Field Pickers¦Statistikk Hentarar¦¦");
+  View->PrintTitle = LanText("¦Statistikk Hentere¦Field Pickers¦Statistikk Hentarar¦¦");
   View->PrintLayouts = "WE";
   building_ = false;
   RefreshList();
@@ -201,11 +202,9 @@ THentingFeltStatistikk::THentingFeltStatistikk(QWidget* Owner, const TScreenArgs
   FKArea->setVisible(LoginProfile.StaffLogin);
   FillYearCombo(kFirstYear, 0, ComboYear, 0, true);
 
-  MakeReadOnlyReport(*this);
   medlemFp_ = GrowerFor(Args.P2);
   EMedlem->SetStr(GrowerShown(medlemFp_));
   EMedlem->setEnabled(MayChooseGrower());
-  SetScreenCaption("¦Statistikk Felt¦Field Statistics¦Statistikk Felt¦¦");
   const std::string main = dBMedlem ? dBMedlem->GetDefaultHovedGruppe() : std::string();
   FKHovedGruppe->SetItem(main);
   FKArea->SetItem("");
@@ -218,6 +217,9 @@ THentingFeltStatistikk::THentingFeltStatistikk(QWidget* Owner, const TScreenArgs
 
   InitOverview(PickingStatsView::Fields, PickingStatsView::FieldsNo, 1, medlemFp_, Year(), 0,
                "|" + TrimText(FKHovedGruppe->Text()) + "|" + TrimText(FKArea->Text()), 0);
+  MakeReadOnlyReport(*this);
+  SetScreenCaption("¦Statistikk Felt¦Field Statistics¦Statistikk Felt¦¦");
+  View->PrintTitle = LanText("¦Statistikk Felt¦Field Statistics¦Statistikk Felt¦¦");
   View->PrintLayouts = "WE";
   building_ = false;
   RefreshList();
@@ -271,7 +273,6 @@ THentingErrorOversikt::THentingErrorOversikt(QWidget* Owner, const TScreenArgs& 
   bar.Finish();
   TopPanel->setFixedHeight(66);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  SetScreenCaption("¦Oversikt mulige feil¦Errors¦Oversikt moglege feil¦¦");
   HideDocuments = false;
   AllowDocuments = false;
 
@@ -293,6 +294,8 @@ THentingErrorOversikt::THentingErrorOversikt(QWidget* Owner, const TScreenArgs& 
 
   InitOverview(PickingStatsView::Suspect, PickingStatsView::SuspectNo, 1, 0,
                Date1->GetDayNumber(), Date2->GetDayNumber(), FilterText(), 0);
+  SetScreenCaption("¦Oversikt mulige feil¦Errors¦Oversikt moglege feil¦¦");
+  View->PrintTitle = LanText("¦Oversikt mulige feil¦Errors¦Oversikt moglege feil¦¦");
   View->PrintLayouts = "FWEL";
   building_ = false;
   resize(std::max(width(), 1000), std::max(height(), 450));

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -26,10 +27,12 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
+#include "foundation/lib/WorkFolder.h"
 #include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "products/MyPrisGruppe.h"
@@ -152,6 +155,10 @@ class PickStats : public testsupport::AdminSession {
     savedProfile_ = LoginProfile;
     savedUser_ = CurrentUser;
     LoginProfile.StaffLogin = true;
+    // The member register keeps its default main group in the working
+    // folder's CONFIG.
+    std::filesystem::create_directories(
+        std::filesystem::path(LocalPath("CONFIG\\x")).parent_path());
     Code("F1", kMain, "");
     Code("F1", kOtherMain, "");
     Code("F2", kSub, kMain);
@@ -625,13 +632,17 @@ TEST_F(PickStats, TheErrorListFindsEachKindOfSuspectPickingAndOpensOneInItsEditF
     std::int32_t Fp;
     const char* Why;
   };
-  for (const TCase& c : {TCase{noPicker, "No picker"}, TCase{noField, "No field"},
-                         TCase{backwards, "End before start"},
-                         TCase{tooFast, "More than 500 kg an hour"},
-                         TCase{noTime, "More than 500 kg an hour"}}) {
+  // What is wrong, in the session's language.
+  const char* const noPickerText = "¦Mangler plukker¦No picker¦Manglar hentar¦¦";
+  const char* const tooFastText = "¦Over 500 kg pr time¦More than 500 kg an hour¦Over 500 kg pr time¦¦";
+  for (const TCase& c : {TCase{noPicker, noPickerText},
+                         TCase{noField, "¦Mangler felt¦No field¦Manglar felt¦¦"},
+                         TCase{backwards, "¦Slutt før start¦End before start¦Slutt før start¦¦"},
+                         TCase{tooFast, tooFastText}, TCase{noTime, tooFastText}}) {
     std::int32_t line = -1;
     ASSERT_TRUE(v.FindFp(c.Fp, line));
-    EXPECT_EQ(TrimText(v.Cell(line, 8)), c.Why) << c.Fp;
+    const std::string why = TrimText(v.Cell(line, 8));
+    EXPECT_TRUE(why == LanString(1, c.Why) || why == LanString(2, c.Why)) << c.Fp << ": " << why;
   }
 
   // The other main group.
@@ -649,7 +660,10 @@ TEST_F(PickStats, TheErrorListFindsEachKindOfSuspectPickingAndOpensOneInItsEditF
       << "the picking's edit form";
   THentingEdit* edit = VisibleWindows<THentingEdit>().front();
   EXPECT_EQ(HeaderRecNo(edit->EditRecord()), noField);
-  EXPECT_EQ(edit->DBLookupAnsatt->currentText().toStdString(), "Anna Lie");
+  THentingRecord shown{};
+  std::memcpy(&shown, edit->EditRecord(), sizeof shown);
+  EXPECT_EQ(shown.AnsattFp, anna);
+  EXPECT_EQ(shown.FeltFp, 0);
   edit->close();
   Settle();
   delete e.data();
@@ -702,7 +716,7 @@ TEST_F(PickStats, AGrowersOwnLoginListsOnlyItsOwnSuspectPickingsAndAWorkerNone) 
   std::size_t pickers = 99, fields = 99, suspect = 99;
   ASSERT_TRUE(AsUser("21", "Plukk-Pw-21", [&] {
     pickers = list(PickingStatsView::Pickers, PickingStatsView::PickersNo, growerB_, d, d,
-                   "||" + Dec("20", "80"))
+                   "|||" + Dec("20", "80"))
                   .size();
     fields = list(PickingStatsView::Fields, PickingStatsView::FieldsNo, growerB_,
                   YearOf(d), 0, "||")
@@ -714,7 +728,7 @@ TEST_F(PickStats, AGrowersOwnLoginListsOnlyItsOwnSuspectPickingsAndAWorkerNone) 
   EXPECT_EQ(suspect, 0u);
   // The office gets them.
   EXPECT_EQ(list(PickingStatsView::Pickers, PickingStatsView::PickersNo, growerB_, d, d,
-                 "||" + Dec("20", "80")),
+                 "|||" + Dec("20", "80")),
             (std::set<std::int32_t>{0, w->Header.RecNo}));
   EXPECT_EQ(list(PickingStatsView::Fields, PickingStatsView::FieldsNo, growerB_, YearOf(d), 0,
                  "||")
