@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "deliveries/LeveringAnalyse.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
@@ -262,6 +261,15 @@ void THentingFeltStatistikk::ChooseGrower() {
 // ---------------------------------------------------------------------------
 // THentingErrorOversikt
 
+THookSlot<void(std::int32_t&, std::int32_t&)>& PickingErrorsDefaultPeriod() {
+  static THookSlot<void(std::int32_t&, std::int32_t&)> slot(
+      "PickingErrorsDefaultPeriod", [](std::int32_t& First, std::int32_t& Last) {
+        First = MonthFirstDay();
+        Last = Today();
+      });
+  return slot;
+}
+
 THentingErrorOversikt::THentingErrorOversikt(QWidget* Owner, const TScreenArgs& Args)
     : TdBForm(Owner, Args.Table, TBareTag{}) {
   SetFormName("HentingErrorOversikt");
@@ -277,7 +285,7 @@ THentingErrorOversikt::THentingErrorOversikt(QWidget* Owner, const TScreenArgs& 
   AllowDocuments = false;
 
   std::int32_t first = 0, last = 0;
-  AnalyseDefaultPeriod()(first, last);
+  PickingErrorsDefaultPeriod()(first, last);
   Date1->SetDayNumber(first);
   Date2->SetDayNumber(last);
   const std::string main = dBMedlem ? dBMedlem->GetDefaultHovedGruppe() : std::string();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/lib/HookSlot.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;
@@ -105,6 +106,11 @@ class THentingFeltStatistikk : public TdBForm {
 
 // ---------------------------------------------------------------------------
 // THentingErrorOversikt
+
+// The installation's default period of the error list (set by the main
+// program from the system settings); the 1st of the month to today while
+// none is set.
+THookSlot<void(std::int32_t& FirstDay, std::int32_t& LastDay)>& PickingErrorsDefaultPeriod();
 
 class THentingErrorOversikt : public TdBForm {
   Q_OBJECT

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "codes/MyFK.h"
-#include "deliveries/LeveringAnalyse.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
@@ -170,7 +169,7 @@ class PickStats : public testsupport::AdminSession {
   }
   void BeforeClose() override {
     SetClock({});
-    AnalyseDefaultPeriod().Reset();
+    PickingErrorsDefaultPeriod().Reset();
     LoginProfile = savedProfile_;
     CurrentUser = savedUser_;
   }
@@ -587,7 +586,7 @@ TEST_F(PickStats, TheErrorListFindsEachKindOfSuspectPickingAndOpensOneInItsEditF
   const std::int32_t anna = Picker(11, "Anna", "Lie", growerB_);
   const std::int32_t east = Field(growerB_, "Austjordet");
   const std::int32_t d = today_;
-  AnalyseDefaultPeriod().Set([d](std::int32_t& First, std::int32_t& Last) {
+  PickingErrorsDefaultPeriod().Set([d](std::int32_t& First, std::int32_t& Last) {
     First = d - 5;
     Last = d;
   });
