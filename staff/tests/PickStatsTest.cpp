@@ -665,6 +665,26 @@ TEST_F(PickStats, TheErrorListFindsEachKindOfSuspectPickingAndOpensOneInItsEditF
   EXPECT_EQ(shown.FeltFp, 0);
   edit->close();
   Settle();
+
+  // The user opens the picking without a picker, chooses one and saves:
+  // the picking leaves the list.
+  testsupport::DoubleClickLine(v, noPicker);
+  ASSERT_TRUE(testsupport::WaitUntil([] { return !VisibleWindows<THentingEdit>().empty(); }));
+  edit = VisibleWindows<THentingEdit>().front();
+  ASSERT_EQ(HeaderRecNo(edit->EditRecord()), noPicker);
+  const int index = edit->DBLookupAnsatt->SelectFp(anna);
+  ASSERT_GE(index, 0) << "the grower's picker is offered";
+  testsupport::ChooseIndex(edit->DBLookupAnsatt, index);
+  Settle();
+  QTest::mouseClick(edit->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return Fps(v).count(noPicker) == 0; }))
+      << "the put-right picking is no longer listed";
+  EXPECT_EQ(Fps(v), (std::set<std::int32_t>{noField, backwards, tooFast, noTime}));
+  THentingRecord stored{};
+  henting_.Cache.Invalidate(noPicker);
+  ASSERT_TRUE(henting_.GetRecord(noPicker, &stored));
+  EXPECT_EQ(stored.AnsattFp, anna);
   delete e.data();
 }
 
