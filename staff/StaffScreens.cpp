@@ -3,6 +3,7 @@
 #include "staff/CrewItemEdit.h"
 #include "staff/MyAnsatt.h"
 #include "staff/picking/PickingScreens.h"
+#include "staff/pickstats/PickStatsForms.h"
 #include "staff/sums/SumScreens.h"
 #include "staff/picking/PayScreens.h"
 #include "staff/overview/OverviewScreens.h"
@@ -21,6 +22,7 @@ void RegisterStaff() {
   RegisterPickingPay();
   RegisterWorkOverview();
   RegisterProcedures();
+  RegisterPickerStats();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {

@@ -23,6 +23,9 @@
 // The EDI workbench's line lists and a sub-packer's own lines
 // (EDIItemListFunctions.cpp).
 void RegisterEdiLineListFunctions();
+// The picker and field statistics and the suspect pickings
+// (PickingStatsFunctions.cpp).
+void RegisterPickingStatsFunctions();
 
 namespace {
 
@@ -91,6 +94,7 @@ void RegisterAllGroups() {
     RegisterPickingFunctions();
     RegisterWorkSumFunctions();
     RegisterPickingPayFunctions();
+    RegisterPickingStatsFunctions();
     RegisterGrenvaktaFunctions();
     RegisterSortingFunctions();
     RegisterOrderFunctions();

@@ -68,6 +68,7 @@
 #include "records/staff/HentingDagRecord.h"
 #include "records/staff/HentingPrisRecord.h"
 #include "records/staff/HentingRecord.h"
+#include "records/staff/PickingStatsViews.h"
 #include "records/staff/WorkRecord.h"
 #include "records/staff/WorkSummaryRecord.h"
 #include "records/staff/AnsattRecord.h"
@@ -580,6 +581,14 @@ const TFunctionRights kFunctionRights[] = {
            ""),
     ListOf("Henting", HentingView::HourList, lkOffice | lkMembers | lkEmployee, Staff(0),
            "Henting,HentingDag,HentingPris,AkkordOverstyring,Ansatt,Work,Medlem", ""),
+    // The picker and field statistics and the suspect pickings: for the
+    // office and a grower's own login (its own pickings), never a worker's.
+    ListOf("Henting", PickingStatsView::Pickers, lkOffice | lkMembers, Staff(0),
+           "Henting,HentingDag,HentingPris,AkkordOverstyring,Ansatt,Medlem", ""),
+    ListOf("Henting", PickingStatsView::Fields, lkOffice | lkMembers, Staff(0),
+           "Henting,HentingDag,HentingPris,AkkordOverstyring,Felt,Medlem", ""),
+    ListOf("Henting", PickingStatsView::Suspect, lkOffice | lkMembers, Staff(0), "Henting,Medlem",
+           ""),
     // The month summary of one employee for the timesheets and the salary
     // export.
     Buf("Work", WorkSummaryFn::Summary, lkStaff, Staff(0), "Work,Ansatt", ""),

@@ -40,6 +40,7 @@
 #include "settlement/reports/SettlementStatistics.h"
 #include "sorting/import/SortingImportScreens.h"
 #include "staff/StaffScreens.h"
+#include "staff/pickstats/PickStatsForms.h"
 #include "shell/ShellTables.h"
 #include "shell/admin/AdminScreens.h"
 #include "foundation/lib/MyHeader.h"
@@ -162,6 +163,9 @@ void RegisterShell() {
     First = static_cast<std::int32_t>(from);
     Last = static_cast<std::int32_t>(to);
   });
+
+  // So does the list of suspect pickings.
+  PickingErrorsDefaultPeriod().Set(AnalyseDefaultPeriod().Function());
 
   // The waybill check opens on the installation's default period too.
   WaybillCheckDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {
