@@ -874,6 +874,11 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Ansatt", AnsattFn::HasPassword, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt", ""),
     Fn("Ansatt", AnsattFn::RemovePassword, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt,USER",
        "USER,Values"),
+    // Combining two employees moves the other's work periods, certificates,
+    // procedure links and crew items to the one kept (level 9, or level 6
+    // with the staff-administration right, which the handler checks).
+    Fn("Ansatt", AnsattFn::Combine, lkStaff, Staff(AnsattAdminRightLevel),
+       "Ansatt,Work,AnsattSert,AnsattDocLink,CrewItem", "Work,AnsattSert,AnsattDocLink,CrewItem"),
 };
 
 // ---------------------------------------------------------------------------
