@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -721,8 +722,8 @@ TAnsattPickerOversikt::TAnsattPickerOversikt(QWidget* Owner, const TScreenArgs& 
   CStatus->setCurrentIndex(1);
   // The picker's own "Arbeid" in place of the base's.
   BtnWork->hide();
-  BtnWork = AddMsgButton("Arbeid", "Work", TagPickerWork, 70, 0);
-  BtnWork->setObjectName("BtnPickerWork");
+  BtnPickerWork = AddMsgButton("Arbeid", "Work", TagPickerWork, 70, 0);
+  BtnPickerWork->setObjectName("BtnPickerWork");
   SetScreenCaption("¦Hentere¦Pickers¦Hentarar¦¦");
 }
 

@@ -181,6 +181,8 @@ class TAnsattPickerOversikt : public TAnsattBaseOversikt {
   TAnsattPickerOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   std::int32_t MedlemFp() const { return medlemFp_; }
+  // "Arbeid": the marked picker's work periods of the last three months.
+  TMyBitBtn* BtnPickerWork;
 
   void LoadList() override;
   TWorkOversikt* CreateWorkOverview(std::int32_t EmployeeFp, std::int32_t FromDay,
