@@ -96,6 +96,20 @@ bool TdBAnsatt::GetLabelTexts(const void* Record, std::string& Title, std::strin
   return true;
 }
 
+TOverviewMakerSlot<TdBAnsatt>& TdBAnsatt::OverviewMaker() {
+  static TOverviewMakerSlot<TdBAnsatt> slot("TdBAnsatt::OverviewMaker");
+  return slot;
+}
+
+TEntityViewForm* TdBAnsatt::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                               std::uint32_t RecMask, std::int32_t L1,
+                                               std::int32_t L2, std::int32_t L3,
+                                               const std::string& Filter) {
+  if (!OverviewMaker().IsSet())
+    return TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
+}
+
 bool TdBAnsatt::MayAdminister() {
   return MayAdministerEmployees(CurrentUser.Level, CurrentUser.AccessArea28);
 }

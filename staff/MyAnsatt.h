@@ -82,6 +82,13 @@ class TdBAnsatt : public TdbView {
   // Removes the employee's password and closes the employee's own login.
   bool RemovePassword(std::int32_t Fp);
 
+  // The employee overview, made by the maker the staff module's
+  // registration sets (the plain table overview while none is set).
+  static TOverviewMakerSlot<TdBAnsatt>& OverviewMaker();
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+
   // Fills a cleared work record from an employee.
   static void InitWorkFromEmployee(const TAnsattRecord& Employee, TWorkRecord& Work);
   // The time rounded to the whole minute.

@@ -2,6 +2,7 @@
 
 #include "staff/CrewItemEdit.h"
 #include "staff/MyAnsatt.h"
+#include "staff/employees/AnsattBaseOversikt.h"
 #include "staff/picking/PickingScreens.h"
 #include "staff/pickstats/PickStatsForms.h"
 #include "staff/sums/SumScreens.h"
@@ -23,6 +24,7 @@ void RegisterStaff() {
   RegisterWorkOverview();
   RegisterProcedures();
   RegisterPickerStats();
+  RegisterEmployeeOverview();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {

@@ -34,7 +34,7 @@
 //   2090 I1 employee record number -> I2 1 when a password is set
 //   2091 I1 employee record number -> the password removed and the login
 //        closed; I1 1
-// Lists: "Ansatt" 1002 (filter: status 0 all, else that status, in N2),
+// Lists: "Ansatt" 1002 is the employee overview's (EmployeeOverviewFunctions.cpp);
 // "CrewItem" 1002 (one employee's items; N2 the employee's record number),
 // "AnsattSert" 0/1003 (one employee's certificates; N2 the employee).
 
@@ -314,17 +314,6 @@ std::int32_t RemovePassword(TFunctionContext& c, TQueryCall& call) {
 // ---------------------------------------------------------------------------
 // Lists
 
-// "Ansatt" 1002: status in N2 (0 or less: every status; a record stored
-// with status 0 counts as active).
-TListPredicate EmployeeList(TFunctionContext&, const TListRequest& Request) {
-  const std::int32_t status = Request.L1;
-  return [status](std::int32_t, std::string_view Data) {
-    if (Data.size() < sizeof(TAnsattRecord)) return false;
-    if (status <= 0) return true;
-    return std::max(1, AnsattOf(Data).Status) == status;
-  };
-}
-
 // "CrewItem" 1002: the items of the employee in N2.
 TListPredicate CrewItemList(TFunctionContext&, const TListRequest& Request) {
   const std::int32_t employee = Request.L1;
@@ -368,7 +357,6 @@ void RegisterEmployeeFunctions() {
   RegisterQueryFunction(kTable, AnsattFn::FindByCard, FindByCard);
   RegisterQueryFunction(kTable, AnsattFn::HasPassword, HasPassword);
   RegisterQueryFunction(kTable, AnsattFn::RemovePassword, RemovePassword);
-  RegisterListFilter(kTable, AnsattView::List, EmployeeList);
   RegisterListFilter(kCrewItem, CrewItemView::ForEmployee, CrewItemList);
   RegisterListFilter(kAnsattSert, AnsattSertView::PageType, CertificateList);
 }

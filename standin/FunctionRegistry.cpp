@@ -139,6 +139,7 @@ void RegisterAllGroups() {
     RegisterEdiLineListFunctions();
     RegisterEmployeeFunctions();
     RegisterProcedureFunctions();
+    RegisterEmployeeOverviewFunctions();
     RegisterWorkExportFunctions();
     RegisterSettlementReportFunctions();
   });

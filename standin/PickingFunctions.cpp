@@ -20,8 +20,9 @@
 //        that picker and field whose from time is the same to the minute
 //        (0: none)
 // Lists: "Henting" 1002 (the picking overview: N1 1, N2 grower, N3 picker,
-// N4 field; filter "|main group|sub group|unit|from day|to day"), "Ansatt"
-// 1008 (the pickers of the grower in N2).
+// N4 field; filter "|main group|sub group|unit|from day|to day"); the
+// pickers of a grower ("Ansatt" 1008) are listed by
+// EmployeeOverviewFunctions.cpp.
 //
 // The overview's pay and surplus follow one simple rule: a class slot's pay
 // is its kg times the grower's berry price per kg of that main group, sub
@@ -381,15 +382,6 @@ bool PickingOverview(TFunctionContext& c, const TListRequest& r, TBuiltList& Lis
   return true;
 }
 
-// "Ansatt" 1008: the pickers a grower hired (N2 the grower).
-TListPredicate PickersOf(TFunctionContext&, const TListRequest& Request) {
-  const std::int32_t grower = Request.L1;
-  return [grower](std::int32_t, std::string_view Data) {
-    return grower > 0 && Data.size() >= sizeof(TAnsattRecord) &&
-           RecordAs<TAnsattRecord>(Data).HiredByFp == grower;
-  };
-}
-
 }  // namespace
 
 void RegisterPickingFunctions() {
@@ -399,5 +391,4 @@ void RegisterPickingFunctions() {
   AddRecordHooks(kTable, std::move(hooks));
   RegisterQueryFunction(kTable, HentingFn::FindHenting, FindHenting);
   RegisterListBuilder(kTable, HentingView::Pickings, PickingOverview, TListReach::OwnRecords);
-  RegisterListFilter(kEmployees, HentingView::PickersOfGrower, PickersOf);
 }

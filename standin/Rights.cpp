@@ -914,6 +914,11 @@ const TFunctionRights kFunctionRights[] = {
            "DocGroup,DocGroupLink,AnsattDocLink,Ansatt", ""),
     ListOf("AnsattDocLink", AnsattDocLinkView::DoneType, lkStaff, Staff(0), "AnsattDocLink,Ansatt",
            ""),
+    // Combining two employees moves the other's work periods, certificates,
+    // procedure links and crew items to the one kept (level 9, or level 6
+    // with the staff-administration right, which the handler checks).
+    Fn("Ansatt", AnsattFn::Combine, lkStaff, Staff(AnsattAdminRightLevel),
+       "Ansatt,Work,AnsattSert,AnsattDocLink,CrewItem", "Work,AnsattSert,AnsattDocLink,CrewItem"),
 };
 
 // ---------------------------------------------------------------------------

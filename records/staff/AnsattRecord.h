@@ -150,6 +150,10 @@ inline constexpr std::int16_t PickerNrUsed = 2010;
 inline constexpr std::int16_t PasswordUnique = 2011;
 // I1 card number -> I1 employee number, I2 record number (> 0 found).
 inline constexpr std::int16_t FindByCard = 2012;
+// I1 the employee to keep, I2 the other -> I1 the number of records (work periods, certificates,
+// procedure links, crew items) moved to the kept one; the client then deletes the other. Only
+// for users who may administer employees.
+inline constexpr std::int16_t Combine = 2009;
 // The stand-in's own: I1 employee record number -> I2 1 when a password is set. Only for users
 // who may administer employees.
 inline constexpr std::int16_t HasPassword = 2090;
@@ -160,8 +164,12 @@ inline constexpr std::int16_t RemovePassword = 2091;
 
 // List views of table "Ansatt".
 namespace AnsattView {
-// The employee list ("¦Nr¦No¦¦", names, department, status).
+// The employee list ("¦Nr¦No¦¦", names, department, status): N2 the
+// at-work choice (0 all, 1 at work, 2 not), N3 the employment type and N4
+// the status (0 all); the filter "project|department|area".
 inline constexpr std::int16_t List = 1002;
+// The next-of-kin view of the employee list (print title "Pårørende").
+inline constexpr std::int16_t NextOfKinView = 5;
 // The work-hour status board: one line per employee (L1: 0 all, 1 at work,
 // 2 off; filter "O" when off, "|" and the department), columns first name,
 // family name, clock-in, clock-out, hours today, this week, this month.
