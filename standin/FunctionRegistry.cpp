@@ -123,6 +123,7 @@ void RegisterAllGroups() {
     RegisterEDIFunctions();
     RegisterEdiLineListFunctions();
     RegisterEmployeeFunctions();
+    RegisterCertificateFunctions();
     RegisterWorkExportFunctions();
     RegisterSettlementReportFunctions();
   });

@@ -312,6 +312,7 @@ void RegisterMultiSystemFunctions();  // departments, translations, multi-system
 void RegisterEDIFunctions();          // EDI messages, lines and the EDI invoice
 void RegisterMemberFunctions();       // members
 void RegisterEmployeeFunctions();     // employees: lookups, password and personal number, crew items
+void RegisterCertificateFunctions();  // the employees' certificates: overview, chart and position lists, who sees whose
 void RegisterMemberSearchFunctions(); // member search and imports
 void RegisterSupplierFunctions();     // suppliers, contact persons, code-table forms
 void RegisterLabelFunctions();        // label layouts and their lists

@@ -76,6 +76,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"LevPrivat", {PrivateDeliveryMember, PrivateDeliveryDate}},
       {"Work", {WorkEmployee, WorkDate}},
       {"Henting", {PickingGrower, PickingPicker, PickingDate}},
+      {"AnsattSert", {CertificateHolder}},
       {"HentingDag", {PickingDayMember}},
       {"HentingPris", {PriceMember}},
       {"AkkordOverstyring", {OverrideMember}},
@@ -155,6 +156,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddEdiLineViews(out);
   AddSprayViews(out);
   AddEmployeeViews(out);
+  AddCertificateViews(out);
   AddPickingPayViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.

@@ -110,6 +110,7 @@ void AddPlotViews(std::vector<TTableDef>& Catalog);
 void AddCheckWeighingViews(std::vector<TTableDef>& Catalog);
 // The employee list and the crew items of one employee (EmployeeFunctions.cpp).
 void AddEmployeeViews(std::vector<TTableDef>& Catalog);
+void AddCertificateViews(std::vector<TTableDef>& Catalog);
 // The picking days, berry prices, overrides and payouts (PickingPayFunctions.cpp).
 void AddPickingPayViews(std::vector<TTableDef>& Catalog);
 void AddFieldViews(std::vector<TTableDef>& Catalog);

@@ -21,6 +21,7 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/sorting/ProveRecord.h"
 #include "records/sorting/SorteringRecord.h"
+#include "records/staff/AnsattSertRecord.h"
 #include "records/staff/AnsattUtbetalingRecord.h"
 #include "records/staff/HentingDagRecord.h"
 #include "records/staff/HentingPrisRecord.h"
@@ -41,6 +42,9 @@ inline const TIndexedField WorkDate = IndexedInt(offsetof(TWorkRecord, Dato));
 inline const TIndexedField PickingGrower = IndexedInt(offsetof(THentingRecord, MedlemFp));
 inline const TIndexedField PickingPicker = IndexedInt(offsetof(THentingRecord, AnsattFp));
 inline const TIndexedField PickingDate = IndexedDate(offsetof(THentingRecord, Dato));
+// Certificates: the holder (the header's first link key).
+inline const TIndexedField CertificateHolder =
+    IndexedInt(offsetof(TAnsattSertRecord, Header) + offsetof(TRecordHeader, LinkKey1));
 // The pickers' pay: the grower of the picking days, berry prices,
 // piece-rate overrides and payouts.
 inline const TIndexedField PickingDayMember = IndexedInt(offsetof(THentingDagRecord, MedlemFp));
