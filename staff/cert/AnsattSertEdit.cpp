@@ -14,6 +14,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/UiBridge.h"
 #include "records/codes/FKRecord.h"
 #include "records/staff/AnsattRecord.h"
 #include "staff/MyAnsatt.h"
@@ -177,8 +178,8 @@ void TAnsattSertEdit::ApplyNeverExpires() {
 
 bool TAnsattSertEdit::MayAddDocuments() {
   if (!TrimText(FKKurs->Text()).empty()) return true;
-  LanMessageDlg(this, LanText("¦Kurstype mangler¦Course type missing¦Kurstype manglar¦¦"),
-                TMsgDlgType::Warning, mbOK);
+  UiBridge().MessageDlg("¦Kurstype mangler¦Course type missing¦Kurstype manglar¦¦",
+                        TMsgDlgType::Warning, mbOK);
   FKKurs->setFocus();
   return false;
 }

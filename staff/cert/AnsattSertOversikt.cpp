@@ -25,6 +25,7 @@
 #include "records/staff/AnsattSertRecord.h"
 #include "staff/MyAnsatt.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormMakers.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"
@@ -161,10 +162,10 @@ void TAnsattSertOversikt::RefreshList() {
 void TAnsattSertOversikt::FormShow() {
   TdBForm::FormShow();
   if (!noAccess_) return;
-  LanMessageDlg(this,
-                LanText("¦Du har ikke adgang til å se sertifikater¦You have no access to "
-                        "certificates¦Du har ikkje adgang til sertifikater¦"),
-                TMsgDlgType::Error, mbOK);
+  UiBridge().MessageDlg(
+      "¦Du har ikke adgang til å se sertifikater¦You have no access to certificates¦Du har "
+      "ikkje adgang til sertifikater¦",
+      TMsgDlgType::Error, mbOK);
   QTimer::singleShot(0, this, [this] { close(); });
 }
 
