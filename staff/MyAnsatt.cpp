@@ -382,7 +382,7 @@ TdBAnsatt2::TdBAnsatt2(TEntityWindow* Owner) : TdBAnsatt(Owner) {
 }
 
 TdBAnsattSert::TdBAnsattSert(TEntityWindow* Owner)
-    : TdbView(Owner, "AnsattSert", AnsattSertRecordSize) {
+    : TTableForms(Owner, "AnsattSert", AnsattSertRecordSize) {
   Caption1 = "¦Ansatt sertifikat¦Employee Certificate¦Ansatt sertifikat¦¦";
   Caption2 = "¦Ansatt sertifikater¦Employee Certificates¦Ansatt sertifikater¦¦";
 }

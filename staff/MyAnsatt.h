@@ -114,10 +114,19 @@ class TdBAnsatt2 : public TdBAnsatt {
   explicit TdBAnsatt2(TEntityWindow* Owner = nullptr);
 };
 
-// Employee certificates of table "AnsattSert".
-class TdBAnsattSert : public TdbView {
+// Employee certificates of table "AnsattSert" (staff/cert/ makes its forms).
+class TdBAnsattSert
+    : public TTableForms<TdBAnsattSert, "TdBAnsattSert", TUnsetForms::Plain> {
  public:
   explicit TdBAnsattSert(TEntityWindow* Owner = nullptr);
+  // The title, " for " and the holder.
+  void GetRecordText(const void* Record, std::string& Text) override;
+  // From a view asked for one employee's certificates: that employee as
+  // holder (link key 1 and its text).
+  bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
 };
 
 // Employee-document links of table "AnsattDocLink": the procedures an

@@ -3,6 +3,7 @@
 #include "staff/CrewItemEdit.h"
 #include "staff/MyAnsatt.h"
 #include "staff/employees/AnsattBaseOversikt.h"
+#include "staff/cert/CertScreens.h"
 #include "staff/picking/PickingScreens.h"
 #include "staff/pickstats/PickStatsForms.h"
 #include "staff/sums/SumScreens.h"
@@ -25,6 +26,7 @@ void RegisterStaff() {
   RegisterProcedures();
   RegisterPickerStats();
   RegisterEmployeeOverview();
+  RegisterCertificates();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {

@@ -37,6 +37,9 @@
 // Lists: "Ansatt" 1002 is the employee overview's (EmployeeOverviewFunctions.cpp);
 // "CrewItem" 1002 (one employee's items; N2 the employee's record number),
 // "AnsattSert" 0/1003 (one employee's certificates; N2 the employee).
+// Lists: "Ansatt" 1002 (filter: status 0 all, else that status, in N2),
+// "CrewItem" 1002 (one employee's items; N2 the employee's record number).
+// The certificates' lists are in CertificateFunctions.cpp.
 
 #include <algorithm>
 #include <cstddef>
@@ -49,7 +52,6 @@
 #include "foundation/lib/MyString.h"
 #include "records/shell/UserRecord.h"
 #include "records/staff/AnsattRecord.h"
-#include "records/staff/AnsattSertRecord.h"
 #include "records/staff/CrewItemRecord.h"
 #include "records/ui/ListViews.h"
 #include "standin/FunctionHelpers.h"
@@ -63,7 +65,6 @@ namespace {
 
 constexpr const char* kTable = "Ansatt";
 constexpr const char* kCrewItem = "CrewItem";
-constexpr const char* kAnsattSert = "AnsattSert";
 
 TAnsattRecord AnsattOf(std::string_view Data) {
   TAnsattRecord a{};
@@ -325,21 +326,6 @@ TListPredicate CrewItemList(TFunctionContext&, const TListRequest& Request) {
   };
 }
 
-// "AnsattSert" view type 0, view 1003: the certificates of the employee in
-// N2 (the header's first link key). The table's other plain lists show
-// every record.
-TListPredicate CertificateList(TFunctionContext&, const TListRequest& Request) {
-  const bool page = Request.ViewNo == AnsattSertView::PageView;
-  const std::int32_t employee = Request.L1;
-  return [page, employee](std::int32_t, std::string_view Data) {
-    if (!page) return true;
-    if (Data.size() < sizeof(TAnsattSertRecord)) return false;
-    TAnsattSertRecord r;
-    std::memcpy(&r, Data.data(), sizeof r);
-    return employee > 0 && r.Header.LinkKey1 == employee;
-  };
-}
-
 }  // namespace
 
 void RegisterEmployeeFunctions() {
@@ -358,7 +344,6 @@ void RegisterEmployeeFunctions() {
   RegisterQueryFunction(kTable, AnsattFn::HasPassword, HasPassword);
   RegisterQueryFunction(kTable, AnsattFn::RemovePassword, RemovePassword);
   RegisterListFilter(kCrewItem, CrewItemView::ForEmployee, CrewItemList);
-  RegisterListFilter(kAnsattSert, AnsattSertView::PageType, CertificateList);
 }
 
 void AddEmployeeViews(std::vector<TTableDef>& Catalog) {
@@ -397,17 +382,5 @@ void AddEmployeeViews(std::vector<TTableDef>& Catalog) {
     });
     items.Name = "¦Utleveringer¦Items delivered¦¦";
     t->Views = {items};
-  }
-  if (TTableDef* t = CatalogTable(Catalog, kAnsattSert)) {
-    using R = TAnsattSertRecord;
-    TViewDef page = StandardView({
-        ViewColumn('S', offsetof(R, Tittel), 40, 'A', 'S', 10, 30, "¦Sertifikat/Kurs¦Certificate/Course¦¦"),
-        ViewColumn('S', offsetof(R, KursKode), 30, 'A', 'S', 6, 10, "¦Kode¦Code¦¦"),
-        ViewColumn('N', offsetof(R, GyldigFra), 4, 'D', 'F', 10, 10, "¦Gyldig fra¦Valid from¦¦"),
-        ViewColumn('N', offsetof(R, GyldigTil), 4, 'D', 'F', 10, 10, "¦Gyldig til¦Valid to¦¦"),
-        ViewColumn('N', offsetof(R, PlanlagtDato), 4, 'D', 'F', 10, 10, "¦Planlagt¦Planned¦¦"),
-    });
-    page.Number = AnsattSertView::PageView;
-    t->Views.push_back(page);
   }
 }

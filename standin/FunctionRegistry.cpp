@@ -140,6 +140,7 @@ void RegisterAllGroups() {
     RegisterEmployeeFunctions();
     RegisterProcedureFunctions();
     RegisterEmployeeOverviewFunctions();
+    RegisterCertificateFunctions();
     RegisterWorkExportFunctions();
     RegisterSettlementReportFunctions();
   });

@@ -314,6 +314,7 @@ void RegisterMemberFunctions();       // members
 void RegisterEmployeeFunctions();     // employees: lookups, password and personal number, crew items
 void RegisterProcedureFunctions();    // document groups and the employees' procedures: redo, e-mails, the title check, lists
 void RegisterEmployeeOverviewFunctions();  // the employee overview's list (1002), a grower's pickers by status (1008), combining employees (2009)
+void RegisterCertificateFunctions();  // the employees' certificates: overview, chart and position lists, who sees whose
 void RegisterMemberSearchFunctions(); // member search and imports
 void RegisterSupplierFunctions();     // suppliers, contact persons, code-table forms
 void RegisterLabelFunctions();        // label layouts and their lists

@@ -76,6 +76,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"LevPrivat", {PrivateDeliveryMember, PrivateDeliveryDate}},
       {"Work", {WorkEmployee, WorkDate}},
       {"Henting", {PickingGrower, PickingPicker, PickingDate}},
+      {"AnsattSert", {CertificateHolder}},
       {"HentingDag", {PickingDayMember}},
       {"HentingPris", {PriceMember}},
       {"AkkordOverstyring", {OverrideMember}},
@@ -160,6 +161,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddSprayViews(out);
   AddEmployeeViews(out);
   AddProcedureViews(out);
+  AddCertificateViews(out);
   AddPickingPayViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.

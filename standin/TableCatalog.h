@@ -113,6 +113,7 @@ void AddEmployeeViews(std::vector<TTableDef>& Catalog);
 // The document groups, their documents and the employees' procedure links
 // (ProcedureFunctions.cpp).
 void AddProcedureViews(std::vector<TTableDef>& Catalog);
+void AddCertificateViews(std::vector<TTableDef>& Catalog);
 // The picking days, berry prices, overrides and payouts (PickingPayFunctions.cpp).
 void AddPickingPayViews(std::vector<TTableDef>& Catalog);
 void AddFieldViews(std::vector<TTableDef>& Catalog);

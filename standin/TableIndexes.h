@@ -24,6 +24,7 @@
 #include "records/sorting/SorteringRecord.h"
 #include "records/archive/DocGroupRecords.h"
 #include "records/staff/AnsattDocLinkRecord.h"
+#include "records/staff/AnsattSertRecord.h"
 #include "records/staff/AnsattUtbetalingRecord.h"
 #include "records/staff/HentingDagRecord.h"
 #include "records/staff/HentingPrisRecord.h"
@@ -51,6 +52,9 @@ inline const TIndexedField ProcedureGroup = IndexedInt(offsetof(TAnsattDocLinkRe
 inline const TIndexedField PickingGrower = IndexedInt(offsetof(THentingRecord, MedlemFp));
 inline const TIndexedField PickingPicker = IndexedInt(offsetof(THentingRecord, AnsattFp));
 inline const TIndexedField PickingDate = IndexedDate(offsetof(THentingRecord, Dato));
+// Certificates: the holder (the header's first link key).
+inline const TIndexedField CertificateHolder =
+    IndexedInt(offsetof(TAnsattSertRecord, Header) + offsetof(TRecordHeader, LinkKey1));
 // The pickers' pay: the grower of the picking days, berry prices,
 // piece-rate overrides and payouts.
 inline const TIndexedField PickingDayMember = IndexedInt(offsetof(THentingDagRecord, MedlemFp));
