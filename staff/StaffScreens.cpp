@@ -2,6 +2,7 @@
 
 #include "staff/CrewItemEdit.h"
 #include "staff/MyAnsatt.h"
+#include "staff/edit/AnsattEdit.h"
 #include "staff/picking/PickingScreens.h"
 #include "staff/sums/SumScreens.h"
 #include "staff/picking/PayScreens.h"
@@ -19,6 +20,7 @@ void RegisterStaff() {
   RegisterWorkSums();
   RegisterPickingPay();
   RegisterWorkOverview();
+  RegisterEmployeeEdit();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {
