@@ -662,7 +662,7 @@ void TAnsattEdit::RemovePasswordClick() {
 }
 
 void TAnsattEdit::RefusePassword(const char* Message) {
-  UiBridge().MessageDlg(Message, TMsgDlgType::Warning, mbOK);
+  UiBridge().MessageDlg(LanText(Message), TMsgDlgType::Warning, mbOK);
   if (Pages) Pages->setCurrentWidget(TabMisc);
   EPassword->setFocus();
 }
@@ -698,7 +698,7 @@ void TAnsattEdit::CheckEmployeeNo() {
   if (!table || !EAnsattNr->HoldsNumber()) return;
   std::int32_t fp = 0;
   if (table->FindByEmployeeNo(EAnsattNr->GetInt(), fp) && fp > 0 && fp != HeaderRecNo(EditRecord())) {
-    UiBridge().MessageDlg(kNrInUse, TMsgDlgType::Warning, mbOK);
+    UiBridge().MessageDlg(LanText(kNrInUse), TMsgDlgType::Warning, mbOK);
     Refocus(EAnsattNr);
   }
 }
@@ -726,7 +726,7 @@ void TAnsattEdit::CheckNames() {
   if (!table) return;
   std::int32_t fp = 0;
   if (table->FindByName(TrimText(first), TrimText(last), HeaderRecNo(EditRecord()), fp) && fp > 0) {
-    UiBridge().MessageDlg(kNameExists, TMsgDlgType::Warning, mbOK);
+    UiBridge().MessageDlg(LanText(kNameExists), TMsgDlgType::Warning, mbOK);
     Refocus(EForNavn);
   }
 }

@@ -62,7 +62,7 @@ std::string PictureExtension(const std::string& Path) {
   return {};
 }
 
-void Tell(const char* Text) { UiBridge().MessageDlg(Text, TMsgDlgType::Warning, mbOK); }
+void Tell(const char* Text) { UiBridge().MessageDlg(LanText(Text), TMsgDlgType::Warning, mbOK); }
 
 }  // namespace
 

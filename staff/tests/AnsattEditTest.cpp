@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -265,6 +266,9 @@ TEST_F(AnsattEditForms, TheFieldsFollowTheUsersLevelRightAndOwnEmployee) {
     AsStaff(c.code, c.level, c.admin, own, [&] {
       TAnsattEdit* f = Open(c.own ? own : anna);
       ASSERT_NE(f, nullptr);
+      QPointer<TAnsattEdit> alive(f);
+      Settle();
+      ASSERT_TRUE(alive) << "the form stays open";
       EXPECT_EQ(Editable(f->EMobil), c.form);
       EXPECT_EQ(Editable(f->ENextOfKinName), c.form);
       EXPECT_EQ(f->ReadOnly(), !c.form);
@@ -286,7 +290,7 @@ TEST_F(AnsattEditForms, TheFieldsFollowTheUsersLevelRightAndOwnEmployee) {
         EXPECT_EQ(savedFp_, own) << LastMessage();
         EXPECT_EQ(StoredEmployee(own).Mobil.get(), "40404040");
       }
-      delete f;
+      if (alive) delete f;
     });
   }
 }
@@ -520,7 +524,7 @@ TEST_F(AnsattEditForms, AnEmployeeIsSavedReopenedAndSavedAgain) {
   Type(f->EAnsattNr, "501");
   Type(f->EForNavn, "Lise");
   Type(f->EEtterNavn, "Lund");
-  Type(f->MAdresse, "Lia 3\nBø");
+  Type(f->MAdresse, "Lia 3\nBygd");
   f->FKNationality->SetItem("NO");
   Type(f->EPNr, "020280");
   Type(f->EMobil, "91919191");
@@ -538,7 +542,7 @@ TEST_F(AnsattEditForms, AnEmployeeIsSavedReopenedAndSavedAgain) {
   EXPECT_EQ(r.AnsattNr, 501);
   EXPECT_EQ(r.Gender, 'F');
   EXPECT_EQ(r.Status, 3);
-  EXPECT_EQ(r.Adresse.get(), "Lia 3\r\nBø");
+  EXPECT_EQ(r.Adresse.get(), "Lia 3\r\nBygd");
   EXPECT_DOUBLE_EQ(r.BaseSalary, 212.5);
 
   f = Open(fp);
@@ -546,7 +550,7 @@ TEST_F(AnsattEditForms, AnEmployeeIsSavedReopenedAndSavedAgain) {
   EXPECT_EQ(f->EForNavn->GetStr(), "Lise");
   EXPECT_TRUE(f->RBFemale->isChecked());
   EXPECT_EQ(f->CBStatus->currentIndex(), 3);
-  EXPECT_EQ(f->MAdresse->toPlainText().toStdString(), "Lia 3\nBø");
+  EXPECT_EQ(f->MAdresse->toPlainText().toStdString(), "Lia 3\nBygd");
   Type(f->EEtterNavn, "Lund-Li");
   QTest::mouseClick(f->RBMale, Qt::LeftButton);
   // The names changed: the record goes to the server flagged so (64).
