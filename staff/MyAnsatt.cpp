@@ -78,7 +78,7 @@ std::string NoteWith(const std::string& Note, const std::string& Line) {
 // ---------------------------------------------------------------------------
 // TdBAnsatt
 
-TdBAnsatt::TdBAnsatt(TEntityWindow* Owner) : TdbView(Owner, "Ansatt", AnsattRecordSize) {
+TdBAnsatt::TdBAnsatt(TEntityWindow* Owner) : TTableEditForm(Owner, "Ansatt", AnsattRecordSize) {
   Caption1 = "¦Ansatt¦Employee¦Ansatt¦¦";
   Caption2 = "¦Ansatte¦Employees¦Ansatte¦¦";
   CurrentActivity.clear();
@@ -379,6 +379,20 @@ bool TdBAnsatt::ClockOut(std::int32_t Fp, TAnsattRecord& Employee, TWorkRecord& 
 TdBAnsatt2::TdBAnsatt2(TEntityWindow* Owner) : TdBAnsatt(Owner) {
   Caption1 = "¦Plukker¦Picker¦Henter¦¦";
   Caption2 = "¦Plukkere¦Pickers¦Henterar¦¦";
+}
+
+TEditFormMakerSlot<TdBAnsatt2>& TdBAnsatt2::PickerEditFormMaker() {
+  static TEditFormMakerSlot<TdBAnsatt2> slot("TdBAnsatt2::PickerEditFormMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBAnsatt2::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
+                                            std::int32_t Top, std::int32_t Left,
+                                            std::int16_t TableNo, void* Record,
+                                            const std::string& Caption) {
+  if (!PickerEditFormMaker().IsSet())
+    return TdBAnsatt::CreateEditForm(Owner, View, Top, Left, TableNo, Record, Caption);
+  return PickerEditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 TdBAnsattSert::TdBAnsattSert(TEntityWindow* Owner)

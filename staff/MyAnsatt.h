@@ -36,8 +36,9 @@ struct TFixedLunchBreaks {
 };
 extern TFixedLunchBreaks FixedLunchBreaks;
 
-// Employees of table "Ansatt".
-class TdBAnsatt : public TdbView {
+// Employees of table "Ansatt". Its edit form comes from the staff module's
+// registration (RegisterEmployeeEdit).
+class TdBAnsatt : public TTableEditForm<TdBAnsatt, "TdBAnsatt", TUnsetForms::Plain> {
  public:
   explicit TdBAnsatt(TEntityWindow* Owner = nullptr);
 
@@ -112,6 +113,12 @@ class TdBAnsatt : public TdbView {
 class TdBAnsatt2 : public TdBAnsatt {
  public:
   explicit TdBAnsatt2(TEntityWindow* Owner = nullptr);
+
+  // The pickers' own edit form (the employees' form while none is set).
+  static TEditFormMakerSlot<TdBAnsatt2>& PickerEditFormMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
 };
 
 // Employee certificates of table "AnsattSert" (staff/cert/ makes its forms).

@@ -11,6 +11,7 @@
 #include "foundation/entity/MyList.h"
 #include "records/staff/AnsattSertRecord.h"
 #include "staff/MyAnsatt.h"
+#include "staff/edit/AnsattPhoto.h"
 #include "ui/print/PrintTables.h"
 #include "ui/print/uPrintBase.h"
 
@@ -22,7 +23,7 @@ std::string DateOf(double Day) {
 
 }  // namespace
 
-bool TdBAnsatt::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record,
+bool TdBAnsatt::PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                             bool IncludeText) {
   auto* p = dynamic_cast<TPrintbase*>(Print);
   if (!p || !Record) return false;
@@ -34,6 +35,14 @@ bool TdBAnsatt::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Rec
     y = p->PrintLabelValue(p->LanText(Label), Value, x, y, labelWidth);
   };
   auto gap = [&] { y += 5; };
+
+  // The photo in the top right corner, beside the name block and details.
+  if (const std::string photo = EmployeePhotoFile(Form, r, true); !photo.empty()) {
+    double right = 0, bottom = 0;
+    p->PrintPictureFile(photo, p->PrintableWidth() - 50, y, 45, 60, right, bottom);
+    p->CurrentX = x;
+    p->CurrentY = y;
+  }
 
   // 1: the name block in 14-point bold, a rule below it.
   p->SetFontSize(14);

@@ -4,6 +4,7 @@
 #include "staff/MyAnsatt.h"
 #include "staff/employees/AnsattBaseOversikt.h"
 #include "staff/cert/CertScreens.h"
+#include "staff/edit/AnsattEdit.h"
 #include "staff/picking/PickingScreens.h"
 #include "staff/pickstats/PickStatsForms.h"
 #include "staff/sums/SumScreens.h"
@@ -27,6 +28,7 @@ void RegisterStaff() {
   RegisterPickerStats();
   RegisterEmployeeOverview();
   RegisterCertificates();
+  RegisterEmployeeEdit();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {
