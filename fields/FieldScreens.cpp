@@ -6,6 +6,7 @@
 #include "fields/MyGrenvakta.h"
 #include "fields/TeigScreens.h"
 #include "fields/grenvakta/GrenvaktaScreens.h"
+#include "fields/import/FeltImport.h"
 #include "fields/middel/MiddelForms.h"
 #include "fields/middel/MiddelScreens.h"
 #include "fields/spray/SproytViews.h"
@@ -25,6 +26,7 @@ void RegisterFields() {
   RegisterSproytViewScreens();
   RegisterSproytEdit2();
   RegisterGrenvaktaScreens();
+  RegisterFieldImports();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

@@ -74,6 +74,7 @@ void RegisterAllGroups() {
     RegisterCrateFunctions();
     RegisterPlotFunctions();
     RegisterFieldFunctions();
+    RegisterProdKorrFunctions();
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();

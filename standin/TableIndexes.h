@@ -10,6 +10,7 @@
 #include "records/deliveries/LevPrivatRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/deliveries/LeveringVegdRecord.h"
+#include "records/fields/ProdKorrRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/orders/EDIItemRecord.h"
@@ -158,5 +159,8 @@ inline const TIndexedField SortingSettlementNo =
     IndexedInt(offsetof(TSorteringRecord, AvrekningNr));
 inline const TIndexedField PalletLineSettlementNo =
     IndexedInt(offsetof(TPalleItemRecord, AvregnRef));
+
+// Forecast corrections: the year corrected.
+inline const TIndexedField CorrectionYear = IndexedInt(offsetof(TProdKorrRecord, Aar));
 
 }  // namespace table_index
