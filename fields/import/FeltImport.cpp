@@ -398,6 +398,7 @@ void TImportAgroFelt::BtnGoClick() {
   auto* overview = TdBForm::CreateForRecord(nullptr, dBFelt, kResultView, 0);
   SetResultForm(overview);
   overview->show();
+  overview->View->HoldUpdates();
   for (std::int32_t row = 1; row < Grid->RowCount(); ++row) {
     if (RowIsBlank(row)) continue;
     if (FailOnBadNumbers(row, {{ColProdNr, true},
@@ -472,6 +473,7 @@ void TImportSproytMiddel::BtnGoClick() {
   auto* overview = TdBForm::CreateForRecord(nullptr, dBMiddel, kResultView, 0);
   SetResultForm(overview);
   overview->show();
+  overview->View->HoldUpdates();
   for (std::int32_t row = 1; row < Grid->RowCount(); ++row) {
     if (RowIsBlank(row)) continue;
     if (CellText(row, ColNavn).empty()) {

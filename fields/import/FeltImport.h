@@ -110,8 +110,8 @@ class TTreImport : public TFeltImportBase {
   };
   explicit TTreImport(QWidget* Owner = nullptr);
 
-  TFKLookup* FKFruktGruppe;
-  TMyMemo* MemoInfo;
+  TFKLookup* FKFruktGruppe = nullptr;
+  TMyMemo* MemoInfo = nullptr;
 
   // Whether the grid has the "MedlemsNr" column (a staff login).
   bool HasMemberColumn() const { return Grid->ColCount() > ColMedlemsNr; }
@@ -129,8 +129,8 @@ class TImportAgroFelt : public TFeltImportBase {
                              ColPlanta, ColCount };
   explicit TImportAgroFelt(QWidget* Owner = nullptr);
 
-  TFKLookup* FKFruktGruppe;
-  TFKLookup* FKStamme;
+  TFKLookup* FKFruktGruppe = nullptr;
+  TFKLookup* FKStamme = nullptr;
 
   void BtnGoClick() override;
 };

@@ -34,9 +34,9 @@ class TProdKorrOversikt : public TdBForm {
                     std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                     const std::string& Text);
 
-  QComboBox* CYear;
-  TFKLookup* FKOmraade;
-  TFKLookup* FKFruktGruppe;
+  QComboBox* CYear = nullptr;
+  TFKLookup* FKOmraade = nullptr;
+  TFKLookup* FKFruktGruppe = nullptr;
 
   // The year chosen (this year when the box holds no number).
   std::int32_t Year() const;
@@ -66,10 +66,10 @@ class TKorrigertPrognose : public TdBForm {
                      std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                      const std::string& Text);
 
-  QComboBox* CYear;
-  TFKLookup* FKSalgsOrg;
-  TFKLookup* FKHovedGruppe;
-  TMyLabel* LSum;
+  QComboBox* CYear = nullptr;
+  TFKLookup* FKSalgsOrg = nullptr;
+  TFKLookup* FKHovedGruppe = nullptr;
+  TMyLabel* LSum = nullptr;
 
   std::int32_t Year() const;
   // "sales organisation|main group" of the choices.
