@@ -7,6 +7,7 @@
 #include "fields/TeigScreens.h"
 #include "fields/graphs/FieldGraphScreens.h"
 #include "fields/grenvakta/GrenvaktaScreens.h"
+#include "fields/import/FeltImport.h"
 #include "fields/middel/MiddelForms.h"
 #include "fields/middel/MiddelScreens.h"
 #include "fields/spray/SproytViews.h"
@@ -27,6 +28,7 @@ void RegisterFields() {
   RegisterSproytEdit2();
   RegisterGrenvaktaScreens();
   RegisterFieldGraphs();
+  RegisterFieldImports();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

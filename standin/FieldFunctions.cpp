@@ -17,9 +17,10 @@
 //        (i < years, at most 30) the sum of area × expected crop of the
 //        fields in production in the year (this year + i) that match. Flags:
 //        "K" consumption, "I" industry (neither: every use), "S"
-//        conventional, "E" organic (neither: both); a leading digit (the
-//        forecast correction) is read past. Blank filters match all; sales
-//        organisation and area are the grower's.
+//        conventional, "E" organic (neither: both); a leading digit: the
+//        forecast corrections of this year (ProdKorrFunctions.cpp) weight
+//        the first year ("2") or every year ("3"). Blank filters match
+//        all; sales organisation and area are the grower's.
 //   2006 S1 main group, S2 variety, I1 member fp -> I2 1 when the member
 //        has such fields and every one is organic.
 //   2009 S1 "main|variety|rootstock", S2 kind, I1 member fp (0: all), I2
@@ -80,6 +81,7 @@
 #include "records/members/MedlemRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/ProdKorrFunctions.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -242,6 +244,7 @@ std::int32_t YearForecast(TFunctionContext& C, TBufferCall& Call) {
   TMembers members(C);
   std::int32_t block[FeltForecastYears] = {};
   double sums[FeltForecastYears] = {};
+  TForecastCorrections corrections(C, p[0], thisYear);
   ForEachField(C, [&](std::int32_t, const TFeltRecord& f) {
     if (member < 0 || (member > 0 && f.MedlemFp != member)) return;
     if (!CodeMatches(main, f.Hovedgruppe.get()) || !CodeMatches(sub, f.Undergruppe.get())) return;
@@ -259,7 +262,8 @@ std::int32_t YearForecast(TFunctionContext& C, TBufferCall& Call) {
         return;
     }
     for (std::int32_t i = 0; i < years; ++i)
-      if (InProductionInYear(f, thisYear + i)) sums[i] += f.Areal * f.ForventetAvling;
+      if (InProductionInYear(f, thisYear + i))
+        sums[i] += f.Areal * f.ForventetAvling * corrections.Weight(f, i);
   });
   for (std::int32_t i = 0; i < years; ++i) block[i] = static_cast<std::int32_t>(std::lround(sums[i]));
   Call.Buffer.assign(reinterpret_cast<const char*>(block), sizeof block);

@@ -88,6 +88,7 @@ void RegisterAllGroups() {
     RegisterPlotFunctions();
     RegisterFieldFunctions();
     RegisterCropStatsFunctions();
+    RegisterProdKorrFunctions();
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();

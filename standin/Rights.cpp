@@ -31,6 +31,7 @@
 #include "records/fields/JordProveRecord.h"
 #include "records/fields/MiddelRecord.h"
 #include "records/fields/NotatRecord.h"
+#include "records/fields/ProdKorrRecord.h"
 #include "records/fields/SproytRecord.h"
 #include "records/fields/TeigRecord.h"
 #include "records/fields/VatningRecord.h"
@@ -180,6 +181,11 @@ const TTableRights kTableRights[] = {
      RIGHTS_AT(TFeltRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete), true},
     {"Teig", Staff(0), Staff(kSave, aFields), Staff(kDelete, aFields), TOwner::MemberAt,
      RIGHTS_AT(TTeigRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
+    // Forecast corrections: every login reads them (a grower's login sees
+    // its own fields' figures in the lists); office users of level 4 with
+    // "Korrigering Prognose" store them, through function 2001 only.
+    {"ProdKorr", Staff(0), Staff(ProdKorrLevel, ProdKorrArea), Staff(kDelete, ProdKorrArea),
+     TOwner::Anyone, 0, lkMembers, Own(0), Never(), Never()},
     // Irrigation: the member's record number comes before its number.
     {"Vatning", Staff(0), Staff(kSave, aTreatments), Staff(kDelete, aTreatments), TOwner::MemberAt,
      RIGHTS_AT(TVatningRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
@@ -811,7 +817,7 @@ const TFunctionRights kFunctionRights[] = {
     // ---- Fields, spraying, crop records ---------------------------------------------------------
     Fn("Felt", FeltFn::NormalCrop, lkOffice | lkMembers, Staff(0), "Felt", ""),
     Fn("Felt", FeltFn::VarietyCrop, lkOffice | lkMembers, Staff(0), "Felt,Levering", ""),
-    Buf("Felt", FeltFn::YearForecast, lkOffice | lkMembers, Staff(0), "Felt,Medlem", ""),
+    Buf("Felt", FeltFn::YearForecast, lkOffice | lkMembers, Staff(0), "Felt,Medlem,ProdKorr", ""),
     Fn("Felt", FeltFn::OrganicByVariety, lkOffice | lkMembers, Staff(0), "Felt", ""),
     Fn("Felt", FeltFn::Area, lkOffice | lkMembers, Staff(0), "Felt", ""),
     Fn("Felt", FeltFn::FieldArea, lkOffice | lkMembers, Staff(0), "Felt", ""),
@@ -820,6 +826,10 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Felt", FeltFn::NextFeltNr, lkOffice | lkMembers, Staff(0), "Felt", ""),
     // The tree ages of the crop graphs.
     Buf("Felt", FeltAgeFn::AgeCounts, lkOffice | lkMembers, Staff(0), "Felt,Medlem,Avdeling", ""),
+    // A forecast correction stored: office users of level 4 with
+    // "Korrigering Prognose".
+    Fn("ProdKorr", ProdKorrFn::Store, lkOffice, Staff(ProdKorrLevel, ProdKorrArea), "ProdKorr",
+       "ProdKorr"),
     // Plots merged: the fields of one plot moved to another.
     Fn("Felt", TeigFn::MoveFields, lkOffice | lkMembers, Staff(kSave, aFields), "Felt,Teig",
        "Felt,Teig"),

@@ -94,6 +94,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill, OrderWaybillNumber, OrderDeliveryDate, OrderItem, OrderDelivered, OrderTransferred}},
       {"EDI", {EdiOrderNo}},
       {"EDIItem", {EdiLineMessage, EdiLineOrderNo, EdiLineOrder, EdiLineDate}},
+      {"ProdKorr", {CorrectionYear}},
   };
   for (const auto& [name, fields] : declared)
     if (TTableDef* t = CatalogTable(Catalog, name)) t->Indexed = fields;

@@ -11,6 +11,7 @@
 #include "records/deliveries/LeveringRecord.h"
 #include "records/deliveries/LeveringVegdRecord.h"
 #include "records/fields/FeltRecord.h"
+#include "records/fields/ProdKorrRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/orders/EDIItemRecord.h"
@@ -174,5 +175,8 @@ inline const TIndexedField SortingSettlementNo =
     IndexedInt(offsetof(TSorteringRecord, AvrekningNr));
 inline const TIndexedField PalletLineSettlementNo =
     IndexedInt(offsetof(TPalleItemRecord, AvregnRef));
+
+// Forecast corrections: the year corrected.
+inline const TIndexedField CorrectionYear = IndexedInt(offsetof(TProdKorrRecord, Aar));
 
 }  // namespace table_index
