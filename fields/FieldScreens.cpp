@@ -5,6 +5,7 @@
 #include "fields/FeltScreens.h"
 #include "fields/MyGrenvakta.h"
 #include "fields/TeigScreens.h"
+#include "fields/export/ExportScreens.h"
 #include "fields/grenvakta/GrenvaktaScreens.h"
 #include "fields/middel/MiddelForms.h"
 #include "fields/middel/MiddelScreens.h"
@@ -25,6 +26,7 @@ void RegisterFields() {
   RegisterSproytViewScreens();
   RegisterSproytEdit2();
   RegisterGrenvaktaScreens();
+  RegisterFieldExports();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

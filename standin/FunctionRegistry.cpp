@@ -74,6 +74,7 @@ void RegisterAllGroups() {
     RegisterCrateFunctions();
     RegisterPlotFunctions();
     RegisterFieldFunctions();
+    RegisterFieldExportFunctions();
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();

@@ -337,6 +337,7 @@ void RegisterCheckWeighingFunctions();  // check weighings: the list by type, pa
 void RegisterPlotFunctions();          // plots: merging, plot and irrigation lists
 void RegisterSprayFunctions();         // spraying journal: picking-stop days
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists
+void RegisterFieldExportFunctions();   // the research body's delivery walk, the fruit-plan document
 void RegisterWorkFunctions();        // work periods of the employees
 void RegisterPickingFunctions();     // harvest picking: pickings, a grower's pickers
 void RegisterWorkSumFunctions();     // the hour sums of the work periods and the status board
