@@ -6,6 +6,7 @@
 #include "fields/MyGrenvakta.h"
 #include "fields/TeigScreens.h"
 #include "fields/graphs/FieldGraphScreens.h"
+#include "fields/export/ExportScreens.h"
 #include "fields/grenvakta/GrenvaktaScreens.h"
 #include "fields/import/FeltImport.h"
 #include "fields/middel/MiddelForms.h"
@@ -29,6 +30,7 @@ void RegisterFields() {
   RegisterGrenvaktaScreens();
   RegisterFieldGraphs();
   RegisterFieldImports();
+  RegisterFieldExports();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

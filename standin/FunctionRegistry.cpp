@@ -89,6 +89,7 @@ void RegisterAllGroups() {
     RegisterFieldFunctions();
     RegisterCropStatsFunctions();
     RegisterProdKorrFunctions();
+    RegisterFieldExportFunctions();
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();

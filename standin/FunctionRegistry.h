@@ -342,6 +342,7 @@ void RegisterSprayFunctions();         // spraying journal: picking-stop days
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists
 void RegisterCropStatsFunctions();     // tree ages, plantings of an age, yield per area per producer and variety
 void RegisterProdKorrFunctions();      // forecast corrections: storing one (2001), their list, the corrected forecast (Felt 1004)
+void RegisterFieldExportFunctions();   // the research body's delivery walk, the fruit-plan document
 void RegisterWorkFunctions();        // work periods of the employees
 void RegisterPickingFunctions();     // harvest picking: pickings, a grower's pickers
 void RegisterWorkSumFunctions();     // the hour sums of the work periods and the status board

@@ -58,6 +58,7 @@
 #include "records/products/VareBookRecord.h"
 #include "records/products/VareRecord.h"
 #include "records/products/ZadoProdPlanLists.h"
+#include "records/fields/FieldExportRecords.h"
 #include "records/settlement/AvreknRecords.h"
 #include "records/shell/MyUser.h"
 #include "records/shell/ServerFunctions.h"
@@ -830,6 +831,12 @@ const TFunctionRights kFunctionRights[] = {
     // "Korrigering Prognose".
     Fn("ProdKorr", ProdKorrFn::Store, lkOffice, Staff(ProdKorrLevel, ProdKorrArea), "ProdKorr",
        "ProdKorr"),
+    // The field exports: the research body's walk over a fruit kind's
+    // deliveries, the fruit-plan document and the fields it leaves out
+    // (the office's, over every grower).
+    Buf("Medlem", FieldExportFn::DeliveryWalk, lkStaff, Staff(0), "Levering", ""),
+    Fn("Felt", FieldExportFn::FruitPlanXml, lkStaff, Staff(0), "Felt,Medlem", ""),
+    ListOf("Felt", FieldExportView::SkippedType, lkStaff, Staff(0), "Felt,Medlem", ""),
     // Plots merged: the fields of one plot moved to another.
     Fn("Felt", TeigFn::MoveFields, lkOffice | lkMembers, Staff(kSave, aFields), "Felt,Teig",
        "Felt,Teig"),
