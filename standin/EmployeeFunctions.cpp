@@ -34,12 +34,10 @@
 //   2090 I1 employee record number -> I2 1 when a password is set
 //   2091 I1 employee record number -> the password removed and the login
 //        closed; I1 1
-// Lists: "Ansatt" 1002 is the employee overview's (EmployeeOverviewFunctions.cpp);
-// "CrewItem" 1002 (one employee's items; N2 the employee's record number),
-// "AnsattSert" 0/1003 (one employee's certificates; N2 the employee).
-// Lists: "Ansatt" 1002 (filter: status 0 all, else that status, in N2),
-// "CrewItem" 1002 (one employee's items; N2 the employee's record number).
-// The certificates' lists are in CertificateFunctions.cpp.
+// Lists: "CrewItem" 1002 (one employee's items; N2 the employee's record
+// number). "Ansatt" 1002 is the employee overview's
+// (EmployeeOverviewFunctions.cpp); the certificates' lists are in
+// CertificateFunctions.cpp.
 
 #include <algorithm>
 #include <cstddef>
