@@ -23,6 +23,7 @@
 #include "records/staff/AnsattSertRecord.h"
 #include "staff/MyAnsatt.h"
 #include "staff/cert/SertCalc.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
