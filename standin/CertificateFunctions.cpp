@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "records/shell/UserRecord.h"
@@ -44,6 +45,7 @@
 #include "records/ui/ListViews.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
 #include "standin/TableIndexes.h"

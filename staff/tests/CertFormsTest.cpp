@@ -51,6 +51,7 @@
 #include "testsupport/PdfTools.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -455,12 +456,17 @@ TEST_F(CertForms, ChangingTheCourseCodeRenamesTheMarkedCertificates) {
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(f->BtnChangeCode->isVisible());
   testsupport::MarkLines(*f->View, {a, b});
-  testsupport::WhenModal<TFKVelg1>([](TFKVelg1* d) {
+  bool asked = false;
+  testsupport::OnNextModal([&asked](QWidget* w) {
+    auto* d = dynamic_cast<TFKVelg1*>(w);
+    if (!d) return;
+    asked = true;
     testsupport::ChooseCode(d->FKLookup1, "TRUCK2");
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
   });
   QTest::mouseClick(f->BtnChangeCode, Qt::LeftButton);
   Settle();
+  EXPECT_TRUE(asked) << "no code chooser";
   for (std::int32_t fp : {a, b}) {
     const TAnsattSertRecord r = Stored<TAnsattSertRecord>(certs_, fp);
     EXPECT_EQ(r.KursKode.get(), "TRUCK2") << fp;
