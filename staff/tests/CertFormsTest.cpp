@@ -352,7 +352,7 @@ TEST_F(CertForms, ANewUserAddsACertificateDropsItsProofCopiesItAndChartsIt) {
     const std::string text = pdftest::PdfText(pdf);
     EXPECT_TRUE(pdftest::Has(text, LanText("¦Sertifikater og kurs¦Courses and certificates¦¦")))
         << text;
-    EXPECT_TRUE(pdftest::Has(text, Day(to))) << text;
+    EXPECT_TRUE(pdftest::Has(text, LanText(DepartmentCaption) + ":")) << text;
     EXPECT_TRUE(pdftest::Has(text, "Dale Kari")) << text;
   });
 }
