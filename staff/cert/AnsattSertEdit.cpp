@@ -168,7 +168,7 @@ void TAnsattSertEdit::CourseChanged() {
 
 void TAnsattSertEdit::ApplyPlanned(bool FocusDate) {
   UpdateEditState();
-  if (FocusDate && CPlanlagt->isChecked() && DPlanlagtDato->isEnabled()) DPlanlagtDato->setFocus();
+  if (FocusDate && CPlanlagt->isChecked() && !DPlanlagtDato->isReadOnly()) DPlanlagtDato->setFocus();
 }
 
 void TAnsattSertEdit::ApplyNeverExpires() {

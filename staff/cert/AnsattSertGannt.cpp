@@ -52,6 +52,8 @@ TAnsattSertGannt::TAnsattSertGannt(QWidget* Owner, std::int32_t FromDay, std::in
                                    const std::string& Department)
     : TVedGannt(Owner) {
   setObjectName("AnsattSertGannt");
+  // The range is the date pickers'.
+  AutoRange = false;
   SetCaption(LanText("¦Sertifikater og kurs¦Courses and certificates¦Sertifikater og kurs¦¦"));
   const std::int32_t today = Today();
   if (FromDay < 100) FromDay = MonthStart(today, -12);
@@ -160,7 +162,10 @@ TAnsattSertGannt::TAnsattSertGannt(QWidget* Owner, std::int32_t FromDay, std::in
 
 void TAnsattSertGannt::Reload() {
   if (building_) return;
+  const std::int32_t first = DFra->GetDayNumber(), last = DTil->GetDayNumber();
   Clear();
+  SetFirstDay(first);
+  SetLastDay(last);
   if (!dBAnsattSert || employeeFp_ < 0) {
     ChartArea->update();
     LabelPanel->update();
@@ -200,9 +205,7 @@ void TAnsattSertGannt::Reload() {
       labelled = true;
     }
   }
-  // The range of the date pickers; today 25 divisions from the left edge.
-  SetFirstDay(DFra->GetDayNumber());
-  SetLastDay(DTil->GetDayNumber());
+  // Today 25 divisions from the left edge.
   DaysPerDivision = CBDivision->currentIndex() + 1;
   const int wanted = today - FirstDay() - 25 * DaysPerDivision;
   HScroll->setValue(std::clamp(wanted, HScroll->minimum(), HScroll->maximum()));

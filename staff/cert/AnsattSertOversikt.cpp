@@ -96,7 +96,6 @@ TAnsattSertOversikt::TAnsattSertOversikt(QWidget* Owner, TdbView* Table,
     caption = "¦" + bokmal + " som går ut innen " + DateText(true, true, limit_) + "¦" + english +
               " which expires before " + DateText(true, true, limit_) + "¦" + bokmal +
               " som går ut innan " + DateText(true, true, limit_) + "¦¦";
-  SetScreenCaption(caption);
 
   // The department filter: the department given, or the user's own.
   std::string department = TrimText(Department);
@@ -115,6 +114,7 @@ TAnsattSertOversikt::TAnsattSertOversikt(QWidget* Owner, TdbView* Table,
   AllowDelete = CurrentUser.Level > 4;
   InitOverview(AnsattSertView::OverviewType, AnsattSertView::OverviewView, 1,
                CBType->currentIndex(), limit_, noAccess_ ? 999999999 : employeeFp_, ListFilter(), 0);
+  SetScreenCaption(caption);
   View->PrintLayouts = "FWEL";
 
   BtnShowHolder = AddMsgButton("Vis Mannskap", "Show Crew", TagShowHolder, 95, 0);
@@ -268,7 +268,10 @@ void TAnsattSertOversikt::CopyCertificates() {
   auto* form = dynamic_cast<TMyLanForm*>(picker);
   if (!form) return;
   const int result = form->ShowModal();
-  const std::int32_t fp = picker->CurrentLineFp();
+  // The employee marked in the list, else the current line's.
+  std::int32_t fp = 0, row = -1;
+  auto* view = dynamic_cast<TViewForm*>(picker);
+  if (!view || !view->View || !view->View->LinkLines().NextSelectedFp(row, fp)) fp = picker->CurrentLineFp();
   form->deleteLater();
   if (result != mrOk || fp <= 0) return;
   CopyFrom(fp);

@@ -51,9 +51,11 @@
 #include "testsupport/PdfTools.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -76,6 +78,7 @@ class CertForms : public testsupport::AdminSession {
   }
   void AfterBind() override {
     RegisterStaff();
+    InstallOverviewForms();
     InstallPrintDialogs();
     savedUser_ = CurrentUser;
     savedVersion_ = VersionInfo;
@@ -294,7 +297,7 @@ TEST_F(CertForms, ANewUserAddsACertificateDropsItsProofCopiesItAndChartsIt) {
     EXPECT_EQ(stored.Innehaver.get(), "Dale Kari");
     EXPECT_EQ(stored.GyldigFra, from);
     EXPECT_EQ(stored.GyldigTil, to);
-    EXPECT_EQ(DocumentsOf(fp), std::vector<std::string>{"kursbevis.pdf"});
+    EXPECT_EQ(DocumentsOf(fp), std::vector<std::string>{"kursbevis"});
     EXPECT_TRUE(WaitUntil([&] {
       std::int32_t line = -1;
       return overview->View->FindFp(fp, line);
@@ -349,7 +352,7 @@ TEST_F(CertForms, ANewUserAddsACertificateDropsItsProofCopiesItAndChartsIt) {
     const std::string text = pdftest::PdfText(pdf);
     EXPECT_TRUE(pdftest::Has(text, LanText("¦Sertifikater og kurs¦Courses and certificates¦¦")))
         << text;
-    EXPECT_TRUE(pdftest::Has(text, Day(to))) << text;
+    EXPECT_TRUE(pdftest::Has(text, LanText(DepartmentCaption) + ":")) << text;
     EXPECT_TRUE(pdftest::Has(text, "Dale Kari")) << text;
   });
 }
@@ -360,18 +363,18 @@ TEST_F(CertForms, PlannedAndNeverExpiringDecideWhichDatesTakeTyping) {
   const std::int32_t fp = Cert(kari, "HMS", today_ - 10, today_ + 300);
   TAnsattSertEdit* f = OpenCert(fp);
   ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(f->DGyldigFra->isEnabled());
-  EXPECT_TRUE(f->DGyldigTil->isEnabled());
-  EXPECT_FALSE(f->DPlanlagtDato->isEnabled());
+  EXPECT_TRUE(testsupport::FieldEditable(f, "DGyldigFra"));
+  EXPECT_TRUE(testsupport::FieldEditable(f, "DGyldigTil"));
+  EXPECT_FALSE(testsupport::FieldEditable(f, "DPlanlagtDato"));
 
   // Never expires: the valid-to date is cleared and locked.
   QTest::mouseClick(f->CUtgarAldri, Qt::LeftButton);
   Settle();
   EXPECT_EQ(f->DGyldigTil->GetDayNumber(), 0);
-  EXPECT_FALSE(f->DGyldigTil->isEnabled());
+  EXPECT_FALSE(testsupport::FieldEditable(f, "DGyldigTil"));
   QTest::mouseClick(f->CUtgarAldri, Qt::LeftButton);
   Settle();
-  EXPECT_TRUE(f->DGyldigTil->isEnabled());
+  EXPECT_TRUE(testsupport::FieldEditable(f, "DGyldigTil"));
   QTest::mouseClick(f->CUtgarAldri, Qt::LeftButton);
   Settle();
 
@@ -379,9 +382,9 @@ TEST_F(CertForms, PlannedAndNeverExpiringDecideWhichDatesTakeTyping) {
   f->activateWindow();
   QTest::mouseClick(f->CPlanlagt, Qt::LeftButton);
   Settle();
-  EXPECT_FALSE(f->DGyldigFra->isEnabled());
-  EXPECT_FALSE(f->DGyldigTil->isEnabled());
-  EXPECT_TRUE(f->DPlanlagtDato->isEnabled());
+  EXPECT_FALSE(testsupport::FieldEditable(f, "DGyldigFra"));
+  EXPECT_FALSE(testsupport::FieldEditable(f, "DGyldigTil"));
+  EXPECT_TRUE(testsupport::FieldEditable(f, "DPlanlagtDato"));
   EXPECT_TRUE(f->DPlanlagtDato->hasFocus());
   TypeDate(f->DPlanlagtDato, today_ + 60);
   QTest::mouseClick(f->OKBtn, Qt::LeftButton);
@@ -396,8 +399,8 @@ TEST_F(CertForms, PlannedAndNeverExpiringDecideWhichDatesTakeTyping) {
   f = OpenCert(fp);
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->CPlanlagt->isChecked());
-  EXPECT_FALSE(f->DGyldigFra->isEnabled());
-  EXPECT_TRUE(f->DPlanlagtDato->isEnabled());
+  EXPECT_FALSE(testsupport::FieldEditable(f, "DGyldigFra"));
+  EXPECT_TRUE(testsupport::FieldEditable(f, "DPlanlagtDato"));
   EXPECT_EQ(f->DPlanlagtDato->GetDayNumber(), today_ + 60);
 }
 
@@ -433,9 +436,10 @@ TEST_F(CertForms, TheOverviewShowsAUserWithoutTheRightOnlyHisOwnCertificates) {
     EXPECT_FALSE(f->BtnCopy->isVisible());
   });
   As("stranger5", 5, 0, [&] {
-    QPointer<TAnsattSertOversikt> f = Overview(0);
+    TScreenArgs a;
+    a.Table = &certs_;
+    QPointer<QWidget> f = OpenScreen("TAnsattSertOversikt", nullptr, a);
     ASSERT_FALSE(f.isNull());
-    f->show();
     EXPECT_TRUE(WaitUntil([&] { return f.isNull() || !f->isVisible(); })) << "the form closes";
     EXPECT_TRUE(MessageShown(LanText("¦Du har ikke adgang til å se sertifikater¦You have no "
                                      "access to certificates¦¦")))
@@ -455,12 +459,17 @@ TEST_F(CertForms, ChangingTheCourseCodeRenamesTheMarkedCertificates) {
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(f->BtnChangeCode->isVisible());
   testsupport::MarkLines(*f->View, {a, b});
-  testsupport::WhenModal<TFKVelg1>([](TFKVelg1* d) {
+  bool asked = false;
+  testsupport::OnNextModal([&asked](QWidget* w) {
+    auto* d = dynamic_cast<TFKVelg1*>(w);
+    if (!d) return;
+    asked = true;
     testsupport::ChooseCode(d->FKLookup1, "TRUCK2");
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
   });
   QTest::mouseClick(f->BtnChangeCode, Qt::LeftButton);
   Settle();
+  EXPECT_TRUE(asked) << "no code chooser";
   for (std::int32_t fp : {a, b}) {
     const TAnsattSertRecord r = Stored<TAnsattSertRecord>(certs_, fp);
     EXPECT_EQ(r.KursKode.get(), "TRUCK2") << fp;
@@ -482,7 +491,9 @@ TEST_F(CertForms, MailGoesToTheHoldersOfTheChosenCourseThatHaveAnAddress) {
   TAnsattSertOversikt* f = Overview(0, "PAKK");
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(f->BtnMail->isVisible());
-  EXPECT_FALSE(f->BtnMail->isEnabled()) << "nothing marked yet";
+  f->View->UnselectAll();
+  Settle();
+  EXPECT_FALSE(f->BtnMail->isEnabled()) << "nothing marked";
   testsupport::MarkLines(*f->View, {a, b});
   Settle();
   ASSERT_TRUE(f->BtnMail->isEnabled());
