@@ -133,6 +133,23 @@ class ProdKorr : public testsupport::AdminSession {
     u.Access.set(access);
     ASSERT_TRUE(dBLink->WriteRecord(table, &u, sizeof u, 1));
   }
+  // A grower's own login for the member record MemberFp.
+  void GrowerUser(const std::string& Code, std::int32_t MemberFp) {
+    const auto lines = BindByName("USER");
+    ASSERT_FALSE(lines.empty());
+    const std::int32_t table = std::stoi(lines[0]);
+    TUserRecord u{};
+    u.Header.Flags = RecFlagActive;
+    u.Code.set(Code);
+    u.Password.set("Korr-Pw-1");
+    u.Name.set(Code);
+    u.Level = 4;
+    u.LoginKind = LoginKindMember;
+    u.LoginMemberRecNo = MemberFp;
+    std::string access(UserAccessAreas, '1');
+    u.Access.set(access);
+    ASSERT_TRUE(dBLink->WriteRecord(table, &u, sizeof u, 1));
+  }
   // Runs Body logged in as Code, the current user's level and the login
   // profile's area 13 as the main window fills them from the user record.
   void As(const std::string& Code, std::int32_t Level, bool Right13,
@@ -312,6 +329,33 @@ TEST_F(ProdKorr, ALevel3UserWithTheRightCannotCorrectAndTheServerRefusesIt) {
   ASSERT_NE(form, nullptr);
   for (std::int32_t line = 0; line < form->View->LineCount(); ++line)
     EXPECT_EQ(form->View->Cell(line, ProdKorrView::CellPercent), "0");
+}
+
+TEST_F(ProdKorr, AGrowerSeesItsOwnAreaAndFieldsAndCannotCorrect) {
+  GrowerUser("berg", nord1_);
+  LoginProfile.MemberLogin = true;
+  LoginProfile.MemberFp = nord1_;
+  LoginProfile.MemberNo = 101;
+  LoginProfile.MemberArea = "NORD";
+  As("berg", 4, true, [&] {
+    TProdKorrOversikt* form = OpenCorrections();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->MayCorrect());
+    EXPECT_EQ(form->FKOmraade->Text(), "NORD");
+    EXPECT_EQ(form->FKFruktGruppe->Text(), "EPLE");
+    TView& view = *form->View;
+    // Only the grower's own fields count: Berg's 2 daa of AROMA, not Dal's.
+    ASSERT_EQ(view.LineCount(), 2);
+    const std::int32_t line = LineOf(view, "NORD", "AROMA");
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(view.Cell(line, ProdKorrView::CellForecast), "3000");
+    std::string error;
+    EXPECT_FALSE(korr_.StoreCorrection(ThisYear(), 10, TodayDayNumber(), "NORD", "EPLE", "AROMA",
+                                       error));
+    form->close();
+    Settle();
+  });
+  LoginProfile.MemberLogin = false;
 }
 
 TEST_F(ProdKorr, TheCorrectedForecastSumsItsSecondLastColumn) {
