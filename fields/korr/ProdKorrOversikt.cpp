@@ -114,7 +114,7 @@ TProdKorrOversikt::TProdKorrOversikt(QWidget* Owner, TdbView* Table, std::int16_
   FKFruktGruppe = bar.Code("FKFruktGruppe", "F1", 120);
   FKFruktGruppe->AllowEmptyChoise = true;
   bar.Finish();
-  TopPanel->setFixedHeight(40);
+  TopPanel->setFixedHeight(66);
 
   FillYears(CYear, ProdKorrStartYear(TodayDayNumber()));
   if (IsMemberLogin()) {
@@ -230,7 +230,7 @@ TKorrigertPrognose::TKorrigertPrognose(QWidget* Owner, TdbView* Table, std::int1
   bar.NextLine();
   LSum = bar.Figure("LSum", 200);
   bar.Finish();
-  TopPanel->setFixedHeight(66);
+  TopPanel->setFixedHeight(94);
 
   FillYears(CYear, KorrigertPrognoseStartYear(TodayDayNumber()));
   FKHovedGruppe->SetItem("EPLE");

@@ -20,6 +20,7 @@
 #include "codes/MyFK.h"
 #include "fields/MyFelt.h"
 #include "fields/MyFieldTables.h"
+#include "fields/MyMiddel.h"
 #include "fields/import/FeltImport.h"
 #include "fields/korr/ProdKorrOversikt.h"
 #include "foundation/entity/LoginProfile.h"
@@ -37,6 +38,7 @@
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/Widgets.h"
+#include "ui/forms/LayoutCheck.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -73,6 +75,7 @@ class ProdKorr : public testsupport::AdminSession {
   void AddTables() override {
     UseTable(dBFK, codes_);
     UseTable(dBMedlem, members_);
+    UseTable(dBMiddel, middel_);
     UseTable(dBFelt, fields_);
     UseTable(dBProdKorr, korr_);
   }
@@ -214,6 +217,7 @@ class ProdKorr : public testsupport::AdminSession {
   testsupport::FixedFormat format_{','};
   TdBFK codes_{nullptr};
   TdBMedlem members_{nullptr};
+  TdBMiddel middel_{nullptr};
   TdBFelt fields_{nullptr};
   TdBProdKorr korr_{nullptr};
   std::int32_t nord1_ = 0, nord2_ = 0, sor_ = 0;
@@ -395,6 +399,35 @@ TEST_F(ProdKorr, TheCorrectedForecastSumsItsSecondLastColumn) {
   Settle();
   EXPECT_EQ(view.LineCount(), 0);
   EXPECT_EQ(form->LSum->text().toStdString(), "");
+}
+
+// The import screens and the two forecast screens as the menu opens them
+// fit a laptop's screen in every language.
+TEST_F(ProdKorr, TheScreensFitTheScreenInEveryLanguage) {
+  const std::pair<const char*, TdbView*> screens[] = {
+      {"TTreImport", nullptr},         {"TImportAgroFelt", nullptr},
+      {"TImportSproytMiddel", nullptr}, {"TProdKorrOversikt", &korr_},
+      {"TKorrigertPrognose", &fields_}};
+  for (int lan = 1; lan <= 3; ++lan) {
+    SCOPED_TRACE(lan);
+    CurrentLan = static_cast<std::uint16_t>(lan);
+    for (const auto& [name, table] : screens) {
+      TScreenArgs args;
+      args.Table = table;
+      args.P1 = 1;
+      if (table == &korr_) args.ViewType = ProdKorrView::ListType;
+      if (table == &fields_) args.ViewType = ProdKorrView::ForecastType;
+      args.ViewNo = 1;
+      QWidget* w = OpenScreen(name, nullptr, args);
+      ASSERT_NE(w, nullptr) << name;
+      w->show();
+      Settle();
+      for (const TLayoutFault& fault : CheckFormLayout(w, name, QRect(0, 0, 1366, 768)))
+        ADD_FAILURE() << fault.Text();
+      delete w;
+    }
+  }
+  CurrentLan = 1;
 }
 
 }  // namespace
