@@ -7,9 +7,10 @@
 // their first 12 characters (what the client sends).
 //
 // Functions of "ProdKorr" (request 55):
-//   2001 I1 year, I2 correction in percent, I3 day, S1 area, S2 fruit kind,
-//        S3 variety: stores the correction (replacing the one of the same
-//        year, area and groups) -> I1 its record number. Refused for a
+//   2001 I1 year, I2 correction in percent, I3 the day the line showed,
+//        S1 area, S2 fruit kind, S3 variety: stores the correction, stamped
+//        today (replacing the one of the same year, area and groups) -> I1
+//        its record number. Refused for a
 //        year outside 2000-2200, a correction outside -100 … 1000 or a
 //        blank area or fruit kind. The rights table lets only office users
 //        of level 4 with the access area "Korrigering Prognose" run it.
@@ -185,7 +186,7 @@ std::map<std::string, TForecastLine> ForecastOf(TFunctionContext& C, std::int32_
 // ---- function 2001 ----------------------------------------------------------
 
 std::int32_t StoreCorrection(TFunctionContext& C, TQueryCall& Call) {
-  const std::int32_t year = Call.I1, percent = Call.I2, day = Call.I3;
+  const std::int32_t year = Call.I1, percent = Call.I2;
   const std::string area = Key(Call.S1), main = Key(Call.S2), sub = Key(Call.S3);
   if (year < kFirstYear || year > kLastYear)
     return Call.Refuse(C.Lan("¦Ugyldig år¦Invalid year¦Ugyldig år¦¦"));
@@ -215,7 +216,9 @@ std::int32_t StoreCorrection(TFunctionContext& C, TQueryCall& Call) {
   r.Hovedgruppe.set(main);
   r.Undergruppe.set(sub);
   r.Korreksjon = percent;
-  r.Dato = day > 0 ? day : static_cast<std::int32_t>(TodayDayNumber());
+  // Stamped today, as the client's date cell shows it after a store (I3,
+  // the day the line showed before, is not kept).
+  r.Dato = static_cast<std::int32_t>(TodayDayNumber());
   const std::int32_t saved = C.StoreRecord(table, fp, RecordBytes(r));
   if (saved <= 0)
     return Call.Refuse(C.Lan("¦Korreksjonen ble ikke lagret¦The correction was not saved¦"

@@ -104,14 +104,6 @@ TProdKorrOversikt::TProdKorrOversikt(QWidget* Owner, TdbView* Table, std::int16_
   SetFormName("ProdKorrOversikt");
   viewNo_ = ViewNo > 0 ? ViewNo : ProdKorrView::ListNo;
   mayCorrect_ = TdBProdKorr::MayCorrect();
-  if (mayCorrect_)
-    SetLanCaptions("Oversikt Produksjons Korrigering - Klikk i kolonne for korreksjon for å endre",
-                   "Producktion Corrections - Click in the correction column to change",
-                   "Oversikt Produksjons Korrigering - Klikk i kolonne for korreksjon for å endra");
-  else
-    SetLanCaptions("Oversikt Produksjons Korrigering - Du kan ikke korrigere",
-                   "Producktion Corrections - You can not correct",
-                   "Oversikt Produksjons Korrigering - Du kan ikkje korrigera");
 
   TFilterRow bar(TopPanel, "FilterBar", 34, 700);
   bar.Label("År", "Year", "År");
@@ -122,7 +114,7 @@ TProdKorrOversikt::TProdKorrOversikt(QWidget* Owner, TdbView* Table, std::int16_
   FKFruktGruppe = bar.Code("FKFruktGruppe", "F1", 120);
   FKFruktGruppe->AllowEmptyChoise = true;
   bar.Finish();
-  TopPanel->setFixedHeight(40);
+  TopPanel->setFixedHeight(66);
 
   FillYears(CYear, ProdKorrStartYear(TodayDayNumber()));
   if (IsMemberLogin()) {
@@ -141,6 +133,16 @@ TProdKorrOversikt::TProdKorrOversikt(QWidget* Owner, TdbView* Table, std::int16_
   InitOverview(ViewType > 0 ? ViewType : ProdKorrView::ListType, viewNo_, P1 > 0 ? P1 : 1, P2, P3,
                Year(), CurrentFilter(), 0);
   View->EditLocked = !mayCorrect_;
+  // After the overview's own caption (the table's).
+  if (mayCorrect_)
+    SetLanCaptions("Oversikt Produksjons Korrigering - Klikk i kolonne for korreksjon for å endre",
+                   "Producktion Corrections - Click in the correction column to change",
+                   "Oversikt Produksjons Korrigering - Klikk i kolonne for korreksjon for å endra");
+  else
+    SetLanCaptions("Oversikt Produksjons Korrigering - Du kan ikke korrigere",
+                   "Producktion Corrections - You can not correct",
+                   "Oversikt Produksjons Korrigering - Du kan ikkje korrigera");
+
   AllowAdd = AllowCopy = AllowDelete = false;
   HideAddCopy = HideDelete = true;
   AllowDocuments = false;
@@ -228,7 +230,7 @@ TKorrigertPrognose::TKorrigertPrognose(QWidget* Owner, TdbView* Table, std::int1
   bar.NextLine();
   LSum = bar.Figure("LSum", 200);
   bar.Finish();
-  TopPanel->setFixedHeight(66);
+  TopPanel->setFixedHeight(94);
 
   FillYears(CYear, KorrigertPrognoseStartYear(TodayDayNumber()));
   FKHovedGruppe->SetItem("EPLE");
@@ -243,6 +245,9 @@ TKorrigertPrognose::TKorrigertPrognose(QWidget* Owner, TdbView* Table, std::int1
   connect(CYear, &QComboBox::currentIndexChanged, this, [this] { Reload(); });
 
   InitOverview(viewType_, viewNo_, P1 > 0 ? P1 : 1, P2, P3, Year(), CurrentFilter(), 0);
+  SetLanCaptions("Prognose - Produksjonsplan korrigert i hvert område (tall i kg)",
+                 "Prognosis - Production Plan corrected in each area (figures in kg)",
+                 "Prognose - Produksjonsplan korrigert i kvart område (tal i kg)");
   AllowAdd = AllowCopy = AllowDelete = false;
   HideAddCopy = HideDelete = true;
   AllowDocuments = false;

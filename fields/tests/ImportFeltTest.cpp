@@ -99,10 +99,11 @@ TEST(FeltImportRules, TreesRoundHalvesToEvenAndThePlantDistanceGivesTheAreaBack)
     const std::int32_t trees = AgroFeltTrees(c.decares, c.perDecare);
     EXPECT_EQ(trees, c.trees) << c.decares << " x " << c.perDecare;
     const double distance = AgroFeltPlantDistance(c.decares, trees);
-    if (trees > 0)
+    if (trees > 0) {
       EXPECT_NEAR(4.0 * distance * trees / 1000.0, c.decares, 1e-9);
-    else
+    } else {
       EXPECT_EQ(distance, 0.0);
+    }
   }
 }
 
@@ -111,6 +112,7 @@ TEST(FeltImportRules, TreesRoundHalvesToEvenAndThePlantDistanceGivesTheAreaBack)
 
 class FeltImport : public testsupport::AdminSession {
  protected:
+  FeltImport() { Language = 1; }
   void AddTables() override {
     UseTable(dBFK, codes_);
     UseTable(dBMedlem, members_);
@@ -217,7 +219,7 @@ TEST_F(FeltImport, TreeListRowsBecomeFieldsByTheCultivarRootstockAndMemberRules)
        2016, 50, 3.5, 2.0, "", "Øvre"},
       {"Gravenstein\t2010\tColt 5\t10\t5\t2\tNULL\tBakken\t20124", "GRAVENST.STD", "COLT",
        20124, dal, 2010, 10, 5.0, 2.0, "", "Bakken"},
-      {"Discovery\t2012\tM26\t\t4\t1\tX\tSør\t10123", "DISCOVERY", "M26", 10123, berg, 2012, 0,
+      {"Discovery\t2012\tBud 9\t\t4\t1\tX\tSør\t10123", "DISCOVERY", "Bud 9", 10123, berg, 2012, 0,
        4.0, 1.0, "X", "Sør"},
   };
   std::vector<std::string> rows;
@@ -228,17 +230,21 @@ TEST_F(FeltImport, TreeListRowsBecomeFieldsByTheCultivarRootstockAndMemberRules)
   PasteRows(form, rows);
   ASSERT_EQ(form.CellText(1, TTreImport::ColMedlemsNr), "20123");
 
-  testsupport::MessageAnswerer answers(mrOk);
-  QTest::mouseClick(form.BtnGo, Qt::LeftButton);
-  Settle();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.texts.size() >= 2; }, 10000));
+  std::vector<std::string> texts;
+  {
+    testsupport::MessageAnswerer answers(mrOk);
+    QTest::mouseClick(form.BtnGo, Qt::LeftButton);
+    Settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.texts.size() >= 2; }, 10000));
+    texts = answers.texts;
+  }
 
   // The count is of the rows saved; the failed rows are listed by number.
-  EXPECT_EQ(answers.texts[0].rfind("4 felt er importert", 0), 0u) << answers.texts[0];
-  EXPECT_NE(answers.texts[0].find("Slett linjer og prøv på nytt"), std::string::npos);
-  EXPECT_NE(answers.texts[1].find("Rad 5"), std::string::npos) << answers.texts[1];
-  EXPECT_NE(answers.texts[1].find("Planteår"), std::string::npos) << answers.texts[1];
-  EXPECT_NE(answers.texts[1].find("Rad 6"), std::string::npos) << answers.texts[1];
+  EXPECT_EQ(texts[0].rfind("4 felt er importert", 0), 0u) << texts[0];
+  EXPECT_NE(texts[0].find("Slett linjer og prøv på nytt"), std::string::npos);
+  EXPECT_NE(texts[1].find("Rad 5"), std::string::npos) << texts[1];
+  EXPECT_NE(texts[1].find("Planteår"), std::string::npos) << texts[1];
+  EXPECT_NE(texts[1].find("Rad 6"), std::string::npos) << texts[1];
   EXPECT_EQ(form.LastResult().Imported, 4);
   // The failed rows stay in the grid for the user to mend.
   EXPECT_EQ(form.CellText(5, TTreImport::ColPlanteAar), "2O14");

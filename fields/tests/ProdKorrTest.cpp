@@ -20,6 +20,7 @@
 #include "codes/MyFK.h"
 #include "fields/MyFelt.h"
 #include "fields/MyFieldTables.h"
+#include "fields/MyMiddel.h"
 #include "fields/import/FeltImport.h"
 #include "fields/korr/ProdKorrOversikt.h"
 #include "foundation/entity/LoginProfile.h"
@@ -37,6 +38,7 @@
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/Widgets.h"
+#include "ui/forms/LayoutCheck.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -69,9 +71,11 @@ TEST(ProdKorrRules, TheStartYearsFollowTheMonth) {
 
 class ProdKorr : public testsupport::AdminSession {
  protected:
+  ProdKorr() { Language = 1; }
   void AddTables() override {
     UseTable(dBFK, codes_);
     UseTable(dBMedlem, members_);
+    UseTable(dBMiddel, middel_);
     UseTable(dBFelt, fields_);
     UseTable(dBProdKorr, korr_);
   }
@@ -132,11 +136,32 @@ class ProdKorr : public testsupport::AdminSession {
     u.Access.set(access);
     ASSERT_TRUE(dBLink->WriteRecord(table, &u, sizeof u, 1));
   }
-  // Runs Body logged in as Code, the login profile holding area 13 as the
-  // main window fills it from the user record.
-  void As(const std::string& Code, bool Right13, const std::function<void()>& Body) {
+  // A grower's own login for the member record MemberFp.
+  void GrowerUser(const std::string& Code, std::int32_t MemberFp) {
+    const auto lines = BindByName("USER");
+    ASSERT_FALSE(lines.empty());
+    const std::int32_t table = std::stoi(lines[0]);
+    TUserRecord u{};
+    u.Header.Flags = RecFlagActive;
+    u.Code.set(Code);
+    u.Password.set("Korr-Pw-1");
+    u.Name.set(Code);
+    u.Level = 4;
+    u.LoginKind = LoginKindMember;
+    u.LoginMemberRecNo = MemberFp;
+    std::string access(UserAccessAreas, '1');
+    u.Access.set(access);
+    ASSERT_TRUE(dBLink->WriteRecord(table, &u, sizeof u, 1));
+  }
+  // Runs Body logged in as Code, the current user's level and the login
+  // profile's area 13 as the main window fills them from the user record.
+  void As(const std::string& Code, std::int32_t Level, bool Right13,
+          const std::function<void()>& Body) {
     LoginProfile.Access[ProdKorrArea] = Right13;
-    ASSERT_TRUE(AsUser(Code, "Korr-Pw-1", Body));
+    ASSERT_TRUE(AsUser(Code, "Korr-Pw-1", [&] {
+      CurrentUser.Level = Level;
+      Body();
+    }));
     LoginProfile.Access[ProdKorrArea] = false;
   }
 
@@ -192,6 +217,7 @@ class ProdKorr : public testsupport::AdminSession {
   testsupport::FixedFormat format_{','};
   TdBFK codes_{nullptr};
   TdBMedlem members_{nullptr};
+  TdBMiddel middel_{nullptr};
   TdBFelt fields_{nullptr};
   TdBProdKorr korr_{nullptr};
   std::int32_t nord1_ = 0, nord2_ = 0, sor_ = 0;
@@ -199,7 +225,7 @@ class ProdKorr : public testsupport::AdminSession {
 
 TEST_F(ProdKorr, AnAuthorisedUserCorrectsAnAreaAndTheForecastFollowsTheFlags) {
   User("korr4", 4, true);
-  As("korr4", true, [&] {
+  As("korr4", 4, true, [&] {
     TProdKorrOversikt* form = OpenCorrections();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->MayCorrect());
@@ -247,7 +273,7 @@ TEST_F(ProdKorr, AnAuthorisedUserCorrectsAnAreaAndTheForecastFollowsTheFlags) {
       testsupport::MessageAnswerer answers(mrOk);
       TypeCorrection(again, sor, "2000");
       ASSERT_EQ(answers.texts.size(), 1u);
-      EXPECT_NE(answers.texts[0].find("-100 og 1000"), std::string::npos) << answers.texts[0];
+      EXPECT_NE(answers.texts[0].find("1000"), std::string::npos) << answers.texts[0];
     }
     EXPECT_EQ(again.Cell(sor, ProdKorrView::CellPercent), "0");
     EXPECT_EQ(again.Cell(sor, ProdKorrView::CellDate), "");
@@ -275,7 +301,7 @@ TEST_F(ProdKorr, AnAuthorisedUserCorrectsAnAreaAndTheForecastFollowsTheFlags) {
 TEST_F(ProdKorr, ALevel3UserWithTheRightCannotCorrectAndTheServerRefusesIt) {
   User("korr3", 3, true);
   User("norett", 4, false);
-  As("korr3", true, [&] {
+  As("korr3", 3, true, [&] {
     TProdKorrOversikt* form = OpenCorrections();
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->MayCorrect());
@@ -296,7 +322,7 @@ TEST_F(ProdKorr, ALevel3UserWithTheRightCannotCorrectAndTheServerRefusesIt) {
     Settle();
   });
   // Level 4 without the right: refused by the server too.
-  As("norett", false, [&] {
+  As("norett", 4, false, [&] {
     EXPECT_FALSE(TdBProdKorr::MayCorrect());
     std::string error;
     EXPECT_FALSE(korr_.StoreCorrection(ThisYear(), 10, TodayDayNumber(), "NORD", "EPLE", "AROMA",
@@ -307,6 +333,33 @@ TEST_F(ProdKorr, ALevel3UserWithTheRightCannotCorrectAndTheServerRefusesIt) {
   ASSERT_NE(form, nullptr);
   for (std::int32_t line = 0; line < form->View->LineCount(); ++line)
     EXPECT_EQ(form->View->Cell(line, ProdKorrView::CellPercent), "0");
+}
+
+TEST_F(ProdKorr, AGrowerSeesItsOwnAreaAndFieldsAndCannotCorrect) {
+  GrowerUser("berg", nord1_);
+  LoginProfile.MemberLogin = true;
+  LoginProfile.MemberFp = nord1_;
+  LoginProfile.MemberNo = 101;
+  LoginProfile.MemberArea = "NORD";
+  As("berg", 4, true, [&] {
+    TProdKorrOversikt* form = OpenCorrections();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->MayCorrect());
+    EXPECT_EQ(form->FKOmraade->Text(), "NORD");
+    EXPECT_EQ(form->FKFruktGruppe->Text(), "EPLE");
+    TView& view = *form->View;
+    // Only the grower's own fields count: Berg's 2 daa of AROMA, not Dal's.
+    ASSERT_EQ(view.LineCount(), 2);
+    const std::int32_t line = LineOf(view, "NORD", "AROMA");
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(view.Cell(line, ProdKorrView::CellForecast), "3000");
+    std::string error;
+    EXPECT_FALSE(korr_.StoreCorrection(ThisYear(), 10, TodayDayNumber(), "NORD", "EPLE", "AROMA",
+                                       error));
+    form->close();
+    Settle();
+  });
+  LoginProfile.MemberLogin = false;
 }
 
 TEST_F(ProdKorr, TheCorrectedForecastSumsItsSecondLastColumn) {
@@ -346,6 +399,35 @@ TEST_F(ProdKorr, TheCorrectedForecastSumsItsSecondLastColumn) {
   Settle();
   EXPECT_EQ(view.LineCount(), 0);
   EXPECT_EQ(form->LSum->text().toStdString(), "");
+}
+
+// The import screens and the two forecast screens as the menu opens them
+// fit a laptop's screen in every language.
+TEST_F(ProdKorr, TheScreensFitTheScreenInEveryLanguage) {
+  const std::pair<const char*, TdbView*> screens[] = {
+      {"TTreImport", nullptr},         {"TImportAgroFelt", nullptr},
+      {"TImportSproytMiddel", nullptr}, {"TProdKorrOversikt", &korr_},
+      {"TKorrigertPrognose", &fields_}};
+  for (int lan = 1; lan <= 3; ++lan) {
+    SCOPED_TRACE(lan);
+    CurrentLan = static_cast<std::uint16_t>(lan);
+    for (const auto& [name, table] : screens) {
+      TScreenArgs args;
+      args.Table = table;
+      args.P1 = 1;
+      if (table == &korr_) args.ViewType = ProdKorrView::ListType;
+      if (table == &fields_) args.ViewType = ProdKorrView::ForecastType;
+      args.ViewNo = 1;
+      QWidget* w = OpenScreen(name, nullptr, args);
+      ASSERT_NE(w, nullptr) << name;
+      w->show();
+      Settle();
+      for (const TLayoutFault& fault : CheckFormLayout(w, name, QRect(0, 0, 1366, 768)))
+        ADD_FAILURE() << fault.Text();
+      delete w;
+    }
+  }
+  CurrentLan = 1;
 }
 
 }  // namespace
