@@ -786,3 +786,5 @@ void TAnsattPickerOversikt::BeforeNewRecordForm(void* Record) {
       Utf8Left(TrimText(TrimText(m->ForNavn.get()) + " " + TrimText(m->EtterNavn.get())), 60));
   std::memcpy(Record, &r, sizeof r);
 }
+
+#include "moc_AnsattBaseOversikt.cpp"

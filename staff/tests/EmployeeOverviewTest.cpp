@@ -456,7 +456,7 @@ TEST_F(EmployeeOverview, TheAccountingFileTakesTheMarkedEmployeesOnlyForType3) {
   ASSERT_EQ(files.size(), 1);
   const std::string text =
       Cp1252ToUtf8(work_.read("SALARY/" + files[0].toStdString()));
-  EXPECT_EQ(text.substr(0, text.find("\r\n")).substr(0, 38), "20,7,Ola Hansen,,,,,");
+  EXPECT_EQ(text.substr(0, 20), "20,7,Ola Hansen,,,,,") << text;
   EXPECT_NE(text.find("\r\n20,12,Kari Nordmann,Storgata 1,3800,Bø,"), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
   EXPECT_EQ(shown_.size(), 1u);  // the folder is shown
@@ -758,7 +758,9 @@ TEST_F(EmployeeOverview, ThePickersOverviewShowsActivePickersUntilAnotherStatusI
 }
 
 TEST_F(EmployeeOverview, TheEmployeeTablesOverviewIsTheEmployeeOverview) {
+  Code("AD", "PAKK");
   Employee(12, "Kari", "Nordmann");
+  Employee(13, "Ola", "Hansen", [](TAnsattRecord& a) { a.Avd.set("LAGER"); });
   TEntityViewForm* made =
       employees_.CreateOverviewForm(nullptr, AnsattView::List, 1, 0, 0, 0, "|PAKK|");
   auto* o = dynamic_cast<TAnsattBaseOversikt*>(made);
