@@ -142,6 +142,11 @@ void TDlgCombineData::AddEmployee(std::int32_t EmployeeNo, const std::string& Na
   UpdateOk();
 }
 
+void TDlgCombineData::FormShow() {
+  TMyLanForm2::FormShow();
+  UpdateOk();
+}
+
 void TDlgCombineData::UpdateOk() { BtnOK->setEnabled(List->SelectedCount() == 1); }
 
 void TDlgCombineData::Accept() {
