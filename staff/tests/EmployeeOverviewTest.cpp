@@ -773,3 +773,34 @@ TEST_F(EmployeeOverview, TheEmployeeTablesOverviewIsTheEmployeeOverview) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EmployeeOverview, TimesheetsAreMadeForTheMarkedEmployees) {
+  const std::int32_t kari = Employee(12, "Kari", "Nordmann");
+  Employee(7, "Ola", "Hansen");
+  const std::int32_t per = Employee(30, "Per", "Dal");
+  std::string asked;
+  RegisterScreen("TAnsattVisTimeListe", [&asked](QWidget* Owner, const TScreenArgs& a) {
+    asked = a.Text;
+    auto* w = new QWidget(Owner, Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+  });
+  CurrentUser.AccessArea29 = false;
+  TAnsattWorkerOversikt* o = OpenWorkers();
+  ASSERT_NE(o, nullptr);
+  EXPECT_FALSE(o->BtnTimelister->isEnabled());
+  o->close();
+  Settle();
+  CurrentUser.AccessArea29 = true;
+  o = OpenWorkers();
+  ASSERT_NE(o, nullptr);
+  testsupport::ClickLine(*o->View, kari);
+  testsupport::ClickLine(*o->View, per, Qt::ControlModifier);
+  Click(o->BtnTimelister);
+  EXPECT_EQ(asked, std::to_string(kari) + "," + std::to_string(per));
+  RegisterStaff();
+}
+
+}  // namespace
