@@ -142,6 +142,11 @@ void TDlgCombineData::AddEmployee(std::int32_t EmployeeNo, const std::string& Na
   UpdateOk();
 }
 
+void TDlgCombineData::FormShow() {
+  TMyLanForm2::FormShow();
+  UpdateOk();
+}
+
 void TDlgCombineData::UpdateOk() { BtnOK->setEnabled(List->SelectedCount() == 1); }
 
 void TDlgCombineData::Accept() {
@@ -786,3 +791,5 @@ void TAnsattPickerOversikt::BeforeNewRecordForm(void* Record) {
       Utf8Left(TrimText(TrimText(m->ForNavn.get()) + " " + TrimText(m->EtterNavn.get())), 60));
   std::memcpy(Record, &r, sizeof r);
 }
+
+#include "moc_AnsattBaseOversikt.cpp"

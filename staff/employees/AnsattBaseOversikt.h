@@ -48,6 +48,9 @@ class TDlgCombineData : public TMyLanForm2 {
   std::int32_t KeepFp() const { return keepFp_; }
   const std::string& OtherFps() const { return otherFps_; }
 
+  // OK stays off until one line is marked.
+  void FormShow() override;
+
  private:
   void UpdateOk();
   void Accept();

@@ -456,7 +456,7 @@ TEST_F(EmployeeOverview, TheAccountingFileTakesTheMarkedEmployeesOnlyForType3) {
   ASSERT_EQ(files.size(), 1);
   const std::string text =
       Cp1252ToUtf8(work_.read("SALARY/" + files[0].toStdString()));
-  EXPECT_EQ(text.substr(0, text.find("\r\n")).substr(0, 38), "20,7,Ola Hansen,,,,,");
+  EXPECT_EQ(text.substr(0, 20), "20,7,Ola Hansen,,,,,") << text;
   EXPECT_NE(text.find("\r\n20,12,Kari Nordmann,Storgata 1,3800,Bø,"), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
   EXPECT_EQ(shown_.size(), 1u);  // the folder is shown
@@ -758,7 +758,9 @@ TEST_F(EmployeeOverview, ThePickersOverviewShowsActivePickersUntilAnotherStatusI
 }
 
 TEST_F(EmployeeOverview, TheEmployeeTablesOverviewIsTheEmployeeOverview) {
+  Code("AD", "PAKK");
   Employee(12, "Kari", "Nordmann");
+  Employee(13, "Ola", "Hansen", [](TAnsattRecord& a) { a.Avd.set("LAGER"); });
   TEntityViewForm* made =
       employees_.CreateOverviewForm(nullptr, AnsattView::List, 1, 0, 0, 0, "|PAKK|");
   auto* o = dynamic_cast<TAnsattBaseOversikt*>(made);
@@ -768,6 +770,37 @@ TEST_F(EmployeeOverview, TheEmployeeTablesOverviewIsTheEmployeeOverview) {
   EXPECT_EQ(o->View->LineCount(), 1);
   EXPECT_EQ(o->FKAvd->Text(), "PAKK");
   o->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmployeeOverview, TimesheetsAreMadeForTheMarkedEmployees) {
+  const std::int32_t kari = Employee(12, "Kari", "Nordmann");
+  Employee(7, "Ola", "Hansen");
+  const std::int32_t per = Employee(30, "Per", "Dal");
+  std::string asked;
+  RegisterScreen("TAnsattVisTimeListe", [&asked](QWidget* Owner, const TScreenArgs& a) {
+    asked = a.Text;
+    auto* w = new QWidget(Owner, Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+  });
+  CurrentUser.AccessArea29 = false;
+  TAnsattWorkerOversikt* o = OpenWorkers();
+  ASSERT_NE(o, nullptr);
+  EXPECT_FALSE(o->BtnTimelister->isEnabled());
+  o->close();
+  Settle();
+  CurrentUser.AccessArea29 = true;
+  o = OpenWorkers();
+  ASSERT_NE(o, nullptr);
+  testsupport::ClickLine(*o->View, kari);
+  testsupport::ClickLine(*o->View, per, Qt::ControlModifier);
+  Click(o->BtnTimelister);
+  EXPECT_EQ(asked, std::to_string(kari) + "," + std::to_string(per));
+  RegisterStaff();
 }
 
 }  // namespace
