@@ -524,7 +524,9 @@ TEST_F(AnsattEditForms, AnEmployeeIsSavedReopenedAndSavedAgain) {
   Type(f->EAnsattNr, "501");
   Type(f->EForNavn, "Lise");
   Type(f->EEtterNavn, "Lund");
-  Type(f->MAdresse, "Lia 3\nBygd");
+  Type(f->MAdresse, "Lia 3");
+  QTest::keyClick(f->MAdresse, Qt::Key_Return);
+  QTest::keyClicks(f->MAdresse, "Bygd");
   f->FKNationality->SetItem("NO");
   Type(f->EPNr, "020280");
   Type(f->EMobil, "91919191");
