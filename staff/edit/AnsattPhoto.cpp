@@ -241,7 +241,12 @@ bool TAnsattPhoto::PrintClick(const std::string& PdfFile) {
   double right = 0, bottom = 0;
   print->PrintPictureFile(shownFile_, 10, y + 10, 120, 80, right, bottom);
   const bool done = print->FinishDoc();
-  if (!PdfFile.empty()) delete print;
+  // The page goes to the print preview, which is shown; a page written to
+  // a PDF file needs no window.
+  if (done && PdfFile.empty())
+    print->show();
+  else
+    delete print;
   return done;
 }
 

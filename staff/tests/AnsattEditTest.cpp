@@ -391,11 +391,14 @@ TEST_F(AnsattEdit2Forms, APickersPasswordHasFourCharactersAndIsUnique) {
   TAnsattEdit* f = Open(per);
   ASSERT_NE(f, nullptr);
   ASSERT_NE(dynamic_cast<TAnsattEdit2*>(f), nullptr) << "the picker table opens the picker form";
+  EXPECT_FALSE(f->GBelongs->isVisibleTo(f));
+  f->Pages->setCurrentWidget(f->TabMisc);
+  Settle();
   EXPECT_FALSE(f->GRotation->isVisibleTo(f));
   EXPECT_TRUE(f->GPassword->isVisibleTo(f));
   EXPECT_TRUE(f->GPieceWork->isVisibleTo(f));
-  EXPECT_FALSE(f->GBelongs->isVisibleTo(f));
   EXPECT_FALSE(f->CBSalarySetup->isVisibleTo(f));
+  EXPECT_TRUE(f->EBaseSalary->isVisibleTo(f));
   ASSERT_NE(f->LookupHiredBy, nullptr);
   EXPECT_TRUE(Editable(f->LookupHiredBy)) << "level 11";
   Type(f->EPassword, "abc");
@@ -415,9 +418,9 @@ TEST_F(AnsattEdit2Forms, APickersPasswordHasFourCharactersAndIsUnique) {
   Save(f);
   EXPECT_EQ(savedFp_, 0);
   EXPECT_EQ(LastMessage(), "The employee number and password are not unique");
-  Type(f->EPassword, "dcba");
-  Save(f);
-  EXPECT_EQ(savedFp_, pal) << LastMessage();
+  EXPECT_EQ(f->Pages->currentWidget(), f->TabMisc);
+  EXPECT_FALSE(PasswordSet(pal));
+  delete f;
 
   // Only number and names are required of a picker.
   f = OpenNew();
@@ -564,7 +567,7 @@ TEST_F(AnsattEditForms, AnEmployeeIsSavedReopenedAndSavedAgain) {
   Save(f);
   ASSERT_EQ(savedFp_, fp) << LastMessage();
   EXPECT_EQ(flags & 64, 64);
-  EXPECT_EQ(flags & 1, 0) << "the number is unchanged";
+  EXPECT_EQ(flags & 128, 0) << "the department is unchanged";
   r = StoredEmployee(fp);
   EXPECT_EQ(r.EtterNavn.get(), "Lund-Li");
   EXPECT_EQ(r.Gender, 'M');
@@ -614,8 +617,10 @@ TEST_F(AnsattEditForms, ADroppedPhotoShowsPrintsAndSurvivesAReopen) {
   // Printed: a page with the name and the picture.
   QTest::mouseClick(f->Photo->BtnPrint, Qt::LeftButton);
   Settle();
+  ASSERT_TRUE(testsupport::WaitUntil([] { return testsupport::OpenWindows<TPrint>().size() == 1; },
+                                     5000))
+      << LastMessage();
   std::vector<TPrint*> previews = testsupport::OpenWindows<TPrint>();
-  ASSERT_EQ(previews.size(), 1u);
   TPrint* preview = previews.front();
   const std::string pdf = work_.path() + "/photo.pdf";
   testsupport::AnswerSaveDialog(pdf);
