@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@
 #include "staff/MyWork.h"
 #include "staff/edit/AnsattEdit.h"
 #include "staff/edit/AnsattPhoto.h"
+#include "staff/edit/AnsattWork.h"
 #include "staff/overview/WorkOversikt.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
@@ -64,6 +66,21 @@ bool Editable(const QWidget* w) {
   if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
   if (auto* memo = qobject_cast<const QPlainTextEdit*>(w)) return !memo->isReadOnly();
   return true;
+}
+
+// Whether the image list of a PDF (pdfimages -list) holds the test's
+// picture of 300 x 200 pixels.
+bool PhotoIn(const std::string& ImageList) {
+  std::istringstream lines(ImageList);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string page, num, type, width, height;
+    if (words >> page >> num >> type >> width >> height && type == "image" && width == "300" &&
+        height == "200")
+      return true;
+  }
+  return false;
 }
 
 template <class TTable>
@@ -633,13 +650,30 @@ TEST_F(AnsattEditForms, ADroppedPhotoShowsPrintsAndSurvivesAReopen) {
   ASSERT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(pdf); }, 10000));
   EXPECT_TRUE(pdftest::Has(pdftest::PdfText(pdf), "Anna Berg"));
   const std::string images = pdftest::RunTool("pdfimages", {"-list", QString::fromStdString(pdf)});
-  EXPECT_NE(images.find("image"), std::string::npos) << images;
+  EXPECT_TRUE(PhotoIn(images)) << images;
   preview->close();
   Settle();
 
   Save(f);
   ASSERT_EQ(savedFp_, anna) << LastMessage();
   EXPECT_EQ(StoredEmployee(anna).FotoDocFp, photo);
+
+  // The employee's printout carries the photo too.
+  {
+    const std::string card = work_.path() + "/employee.pdf";
+    auto* print = new TTablePrint(nullptr);
+    std::string full;
+    print->SetPdfFileName(card, full);
+    print->Document->OutputChannel = TAllBoxOutput::Pdf;
+    ASSERT_TRUE(print->StartDoc());
+    const TAnsattRecord stored = StoredEmployee(anna);
+    EXPECT_TRUE(ansatt_.PrintRecord(nullptr, print, &stored, false));
+    ASSERT_TRUE(print->FinishDoc());
+    delete print;
+    EXPECT_TRUE(pdftest::Has(pdftest::PdfText(card), "Berg"));
+    const std::string cardImages = pdftest::RunTool("pdfimages", {"-list", QString::fromStdString(card)});
+    EXPECT_TRUE(PhotoIn(cardImages)) << cardImages;
+  }
 
   // Reopened without the local copy: fetched from the server and shown.
   std::string local, message;
@@ -749,6 +783,36 @@ TEST_F(AnsattEditForms, TheWorkButtonOpensTheEmployeesWorkReadOnlyWithoutTheRigh
       delete f;
       Settle();
     });
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The work list's period
+
+TEST(EmployeeWorkRangeTest, RotationEmployeesPickersAndOthersSeeTheirOwnPeriod) {
+  auto day = [](int Y, int M, int D) { return static_cast<std::int32_t>(EncodeDateValue(Y, M, D)); };
+  TAnsattRecord rotation{};
+  rotation.AktiverTurnus = 1;
+  const TAnsattRecord other{};
+  struct TCase {
+    TEmployeeWorkKind kind;
+    const TAnsattRecord* employee;
+    std::int32_t today;
+    std::int32_t view, from, to, column;
+  };
+  const TCase cases[] = {
+      {TEmployeeWorkKind::Employee, &rotation, day(2026, 6, 15), 5, day(2026, 5, 1), day(2027, 7, 31), 5},
+      {TEmployeeWorkKind::Employee, &rotation, day(2026, 1, 10), 5, day(2025, 12, 1), day(2027, 2, 28), 5},
+      {TEmployeeWorkKind::Employee, &other, day(2026, 6, 15), 1, day(2026, 6, 8), day(2026, 6, 15), 2},
+      {TEmployeeWorkKind::Picker, &rotation, day(2026, 6, 15), 26, day(2026, 3, 1), day(2026, 6, 15), 2},
+      {TEmployeeWorkKind::Picker, &other, day(2026, 2, 3), 26, day(2025, 11, 1), day(2026, 2, 3), 2},
+  };
+  for (const TCase& c : cases) {
+    const TEmployeeWorkRange r = EmployeeWorkRange(c.kind, *c.employee, c.today);
+    EXPECT_EQ(r.View, c.view);
+    EXPECT_EQ(r.FromDay, c.from) << DateText(true, true, r.FromDay);
+    EXPECT_EQ(r.ToDay, c.to) << DateText(true, true, r.ToDay);
+    EXPECT_EQ(r.SortColumn, c.column);
   }
 }
 
