@@ -81,6 +81,10 @@ bool PrintCrewItems(QWidget* Owner, std::int32_t EmployeeFp, const std::string& 
   const double y = print->PrintHeader();
   print->PrintTable(title, items, 3, y, 0, false, 0, true, false, false);
   const bool done = print->FinishDoc();
-  if (!PdfFile.empty()) delete print;
+  // The preview is shown; a list written to a PDF file needs no window.
+  if (done && PdfFile.empty())
+    print->show();
+  else
+    delete print;
   return done;
 }

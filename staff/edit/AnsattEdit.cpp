@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-#include "fields/FeltOversikt.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/Codepage.h"
@@ -817,7 +816,9 @@ TAnsattEdit2::TAnsattEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
     : TAnsattEdit(Owner, SourceGrid, Table, TableNo, Record, Caption, TVariant::Picker) {}
 
 bool TAnsattEdit2::VisitorRuleApplies() const {
-  return !(FeltHarvestPickingOn().IsSet() && FeltHarvestPickingOn()());
+  // The pickers' table object exists only when the installation runs
+  // harvest picking.
+  return dBAnsatt2 == nullptr;
 }
 
 void TAnsattEdit2::ApplyRequiredFields() {

@@ -4,6 +4,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,8 +16,6 @@
 #include <cstring>
 #include <memory>
 
-#include "archive/DocEdit.h"
-#include "archive/DocFiles.h"
 #include "archive/MyDoc.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyFile.h"
@@ -25,6 +24,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
+#include "foundation/lib/WorkFolder.h"
 #include "records/archive/DocRecord.h"
 #include "staff/edit/AnsattEdit.h"
 #include "ui/forms/Myedits.h"
@@ -61,6 +61,9 @@ std::string PictureExtension(const std::string& Path) {
   if (suffix == "jpg" || suffix == "jpeg" || suffix == "bmp" || suffix == "png") return "." + suffix;
   return {};
 }
+
+// The photo's copy in the documents' local folder "DOC/".
+std::string PhotoCachePath(const std::string& Name) { return LocalPath("DOC") + "/" + Name; }
 
 void Tell(const char* Text) { UiBridge().MessageDlg(LanText(Text), TMsgDlgType::Warning, mbOK); }
 
@@ -193,19 +196,16 @@ bool TAnsattPhoto::DropFiles(const std::vector<std::string>& Paths) {
   doc->ChangeUserFp = CurrentUser.RecNo;
   doc->ChangeUserName.set(Utf8Left(user, 20));
 
-  // The copy in "DOC/" under the photo's name, then the upload.
-  std::string target, message;
-  if (!DocLocalPath(fileName, target, message)) {
-    if (locked) dbDoc->UnlockRecord(doc.get());
-    UiBridge().MessageDlg(message, TMsgDlgType::Warning, mbOK);
-    return false;
-  }
-  CreateDirPath(QFileInfo(QString::fromStdString(target)).absolutePath().toStdString());
+  // The copy in "DOC/" under the photo's name (an earlier photo of the
+  // employee there is replaced), then the upload.
+  const std::string target = PhotoCachePath(fileName);
+  CreateDirPath(LocalPath("DOC"));
   if (QFileInfo(QString::fromStdString(source)).absoluteFilePath() !=
-          QFileInfo(QString::fromStdString(target)).absoluteFilePath() &&
-      !CopyFileOver(source, target))
-    return giveUp(kNotSaved);
-  if (!DocUploader()(*dbDoc, form_, target, doc->ServerFileName.get())) return giveUp(kNotUploaded);
+      QFileInfo(QString::fromStdString(target)).absoluteFilePath()) {
+    QFile::remove(QString::fromStdString(target));
+    if (!CopyFileOver(source, target)) return giveUp(kNotSaved);
+  }
+  if (!dbDoc->UploadDocFile(form_, target, doc->ServerFileName.get())) return giveUp(kNotUploaded);
   // Only a file that went up completely makes the record point to it.
   if (!dbDoc->WriteRecord(doc.get()) || doc->Header.RecNo <= 0) return giveUp(kNotSaved);
   if (doc->Header.RecNo != employee.FotoDocFp) {
@@ -241,7 +241,12 @@ bool TAnsattPhoto::PrintClick(const std::string& PdfFile) {
   double right = 0, bottom = 0;
   print->PrintPictureFile(shownFile_, 10, y + 10, 120, 80, right, bottom);
   const bool done = print->FinishDoc();
-  if (!PdfFile.empty()) delete print;
+  // The page goes to the print preview, which is shown; a page written to
+  // a PDF file needs no window.
+  if (done && PdfFile.empty())
+    print->show();
+  else
+    delete print;
   return done;
 }
 
@@ -271,8 +276,10 @@ std::string EmployeePhotoFile(TEntityWindow* Owner, const TAnsattRecord& Employe
   if (fp <= 0 || !dbDoc) return {};
   auto doc = std::make_unique<TDocRecord>();
   if (!dbDoc->GetRecord(fp, doc.get())) return {};
-  std::string path, message;
-  if (!DocLocalPath(doc->Userfn.get(), path, message)) return {};
+  const std::string name = doc->Userfn.get();
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+    return {};
+  const std::string path = PhotoCachePath(name);
   if (dbDoc->LocalCopyIsCurrent(*doc)) return path;
   if (!Fetch || !dbDoc->DownloadToCache(Owner, *doc)) return {};
   return FileByteSize(path) > 0 ? path : std::string();

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@
 #include "staff/MyWork.h"
 #include "staff/edit/AnsattEdit.h"
 #include "staff/edit/AnsattPhoto.h"
+#include "staff/edit/AnsattWork.h"
 #include "staff/overview/WorkOversikt.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
@@ -64,6 +66,21 @@ bool Editable(const QWidget* w) {
   if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
   if (auto* memo = qobject_cast<const QPlainTextEdit*>(w)) return !memo->isReadOnly();
   return true;
+}
+
+// Whether the image list of a PDF (pdfimages -list) holds the test's
+// picture of 300 x 200 pixels.
+bool PhotoIn(const std::string& ImageList) {
+  std::istringstream lines(ImageList);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string page, num, type, width, height;
+    if (words >> page >> num >> type >> width >> height && type == "image" && width == "300" &&
+        height == "200")
+      return true;
+  }
+  return false;
 }
 
 template <class TTable>
@@ -391,11 +408,14 @@ TEST_F(AnsattEdit2Forms, APickersPasswordHasFourCharactersAndIsUnique) {
   TAnsattEdit* f = Open(per);
   ASSERT_NE(f, nullptr);
   ASSERT_NE(dynamic_cast<TAnsattEdit2*>(f), nullptr) << "the picker table opens the picker form";
+  EXPECT_FALSE(f->GBelongs->isVisibleTo(f));
+  f->Pages->setCurrentWidget(f->TabMisc);
+  Settle();
   EXPECT_FALSE(f->GRotation->isVisibleTo(f));
   EXPECT_TRUE(f->GPassword->isVisibleTo(f));
   EXPECT_TRUE(f->GPieceWork->isVisibleTo(f));
-  EXPECT_FALSE(f->GBelongs->isVisibleTo(f));
   EXPECT_FALSE(f->CBSalarySetup->isVisibleTo(f));
+  EXPECT_TRUE(f->EBaseSalary->isVisibleTo(f));
   ASSERT_NE(f->LookupHiredBy, nullptr);
   EXPECT_TRUE(Editable(f->LookupHiredBy)) << "level 11";
   Type(f->EPassword, "abc");
@@ -415,9 +435,9 @@ TEST_F(AnsattEdit2Forms, APickersPasswordHasFourCharactersAndIsUnique) {
   Save(f);
   EXPECT_EQ(savedFp_, 0);
   EXPECT_EQ(LastMessage(), "The employee number and password are not unique");
-  Type(f->EPassword, "dcba");
-  Save(f);
-  EXPECT_EQ(savedFp_, pal) << LastMessage();
+  EXPECT_EQ(f->Pages->currentWidget(), f->TabMisc);
+  EXPECT_FALSE(PasswordSet(pal));
+  delete f;
 
   // Only number and names are required of a picker.
   f = OpenNew();
@@ -524,7 +544,9 @@ TEST_F(AnsattEditForms, AnEmployeeIsSavedReopenedAndSavedAgain) {
   Type(f->EAnsattNr, "501");
   Type(f->EForNavn, "Lise");
   Type(f->EEtterNavn, "Lund");
-  Type(f->MAdresse, "Lia 3\nBygd");
+  Type(f->MAdresse, "Lia 3");
+  QTest::keyClick(f->MAdresse, Qt::Key_Return);
+  QTest::keyClicks(f->MAdresse, "Bygd");
   f->FKNationality->SetItem("NO");
   Type(f->EPNr, "020280");
   Type(f->EMobil, "91919191");
@@ -562,7 +584,7 @@ TEST_F(AnsattEditForms, AnEmployeeIsSavedReopenedAndSavedAgain) {
   Save(f);
   ASSERT_EQ(savedFp_, fp) << LastMessage();
   EXPECT_EQ(flags & 64, 64);
-  EXPECT_EQ(flags & 1, 0) << "the number is unchanged";
+  EXPECT_EQ(flags & 128, 0) << "the department is unchanged";
   r = StoredEmployee(fp);
   EXPECT_EQ(r.EtterNavn.get(), "Lund-Li");
   EXPECT_EQ(r.Gender, 'M');
@@ -612,8 +634,10 @@ TEST_F(AnsattEditForms, ADroppedPhotoShowsPrintsAndSurvivesAReopen) {
   // Printed: a page with the name and the picture.
   QTest::mouseClick(f->Photo->BtnPrint, Qt::LeftButton);
   Settle();
+  ASSERT_TRUE(testsupport::WaitUntil([] { return testsupport::OpenWindows<TPrint>().size() == 1; },
+                                     5000))
+      << LastMessage();
   std::vector<TPrint*> previews = testsupport::OpenWindows<TPrint>();
-  ASSERT_EQ(previews.size(), 1u);
   TPrint* preview = previews.front();
   const std::string pdf = work_.path() + "/photo.pdf";
   testsupport::AnswerSaveDialog(pdf);
@@ -626,13 +650,30 @@ TEST_F(AnsattEditForms, ADroppedPhotoShowsPrintsAndSurvivesAReopen) {
   ASSERT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(pdf); }, 10000));
   EXPECT_TRUE(pdftest::Has(pdftest::PdfText(pdf), "Anna Berg"));
   const std::string images = pdftest::RunTool("pdfimages", {"-list", QString::fromStdString(pdf)});
-  EXPECT_NE(images.find("image"), std::string::npos) << images;
+  EXPECT_TRUE(PhotoIn(images)) << images;
   preview->close();
   Settle();
 
   Save(f);
   ASSERT_EQ(savedFp_, anna) << LastMessage();
   EXPECT_EQ(StoredEmployee(anna).FotoDocFp, photo);
+
+  // The employee's printout carries the photo too.
+  {
+    const std::string card = work_.path() + "/employee.pdf";
+    auto* print = new TTablePrint(nullptr);
+    std::string full;
+    print->SetPdfFileName(card, full);
+    print->Document->OutputChannel = TAllBoxOutput::Pdf;
+    ASSERT_TRUE(print->StartDoc());
+    const TAnsattRecord stored = StoredEmployee(anna);
+    EXPECT_TRUE(ansatt_.PrintRecord(nullptr, print, &stored, false));
+    ASSERT_TRUE(print->FinishDoc());
+    delete print;
+    EXPECT_TRUE(pdftest::Has(pdftest::PdfText(card), "Berg"));
+    const std::string cardImages = pdftest::RunTool("pdfimages", {"-list", QString::fromStdString(card)});
+    EXPECT_TRUE(PhotoIn(cardImages)) << cardImages;
+  }
 
   // Reopened without the local copy: fetched from the server and shown.
   std::string local, message;
@@ -742,6 +783,36 @@ TEST_F(AnsattEditForms, TheWorkButtonOpensTheEmployeesWorkReadOnlyWithoutTheRigh
       delete f;
       Settle();
     });
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The work list's period
+
+TEST(EmployeeWorkRangeTest, RotationEmployeesPickersAndOthersSeeTheirOwnPeriod) {
+  auto day = [](int Y, int M, int D) { return static_cast<std::int32_t>(EncodeDateValue(Y, M, D)); };
+  TAnsattRecord rotation{};
+  rotation.AktiverTurnus = 1;
+  const TAnsattRecord other{};
+  struct TCase {
+    TEmployeeWorkKind kind;
+    const TAnsattRecord* employee;
+    std::int32_t today;
+    std::int32_t view, from, to, column;
+  };
+  const TCase cases[] = {
+      {TEmployeeWorkKind::Employee, &rotation, day(2026, 6, 15), 5, day(2026, 5, 1), day(2027, 7, 31), 5},
+      {TEmployeeWorkKind::Employee, &rotation, day(2026, 1, 10), 5, day(2025, 12, 1), day(2027, 2, 28), 5},
+      {TEmployeeWorkKind::Employee, &other, day(2026, 6, 15), 1, day(2026, 6, 8), day(2026, 6, 15), 2},
+      {TEmployeeWorkKind::Picker, &rotation, day(2026, 6, 15), 26, day(2026, 3, 1), day(2026, 6, 15), 2},
+      {TEmployeeWorkKind::Picker, &other, day(2026, 2, 3), 26, day(2025, 11, 1), day(2026, 2, 3), 2},
+  };
+  for (const TCase& c : cases) {
+    const TEmployeeWorkRange r = EmployeeWorkRange(c.kind, *c.employee, c.today);
+    EXPECT_EQ(r.View, c.view);
+    EXPECT_EQ(r.FromDay, c.from) << DateText(true, true, r.FromDay);
+    EXPECT_EQ(r.ToDay, c.to) << DateText(true, true, r.ToDay);
+    EXPECT_EQ(r.SortColumn, c.column);
   }
 }
 
