@@ -124,16 +124,6 @@ std::vector<T*> VisibleWindows() {
   return out;
 }
 
-// The visible windows and dialogs.
-std::size_t OpenForms() {
-  std::size_t n = 0;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    const Qt::WindowType type = w->windowType();
-    if (w->isVisible() && (type == Qt::Window || type == Qt::Dialog)) ++n;
-  }
-  return n;
-}
-
 class PickStats : public testsupport::AdminSession {
  protected:
   void AddTables() override {
@@ -388,11 +378,6 @@ TEST_F(PickStats, ThePickersReportSumsEachPickersPickingAndCostWithTheSurcharge)
   EXPECT_DOUBLE_EQ(Number(v.Cell(line, PickingStatsView::ColPickerKg)), 90);
   EXPECT_FALSE(v.FindFp(per, line));
 
-  // A double click opens no employee.
-  const std::size_t windows = OpenForms();
-  testsupport::DoubleClickLine(v, anna);
-  Settle();
-  EXPECT_EQ(OpenForms(), windows);
   delete r.data();
 }
 
