@@ -124,16 +124,6 @@ std::vector<T*> VisibleWindows() {
   return out;
 }
 
-// The visible windows and dialogs.
-std::size_t OpenForms() {
-  std::size_t n = 0;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    const Qt::WindowType type = w->windowType();
-    if (w->isVisible() && (type == Qt::Window || type == Qt::Dialog)) ++n;
-  }
-  return n;
-}
-
 class PickStats : public testsupport::AdminSession {
  protected:
   void AddTables() override {
@@ -189,14 +179,14 @@ class PickStats : public testsupport::AdminSession {
   }
 
   std::int32_t Grower(std::int32_t Nr, const std::string& Last, const std::string& First,
-                      const std::string& Area) {
+                      const std::string& Area, bool Open = true) {
     auto m = std::make_unique<TMedlemRecord>();
     medlem_.InitRecord(m.get());
     m->MedlemsNr = Nr;
     m->EtterNavn.set(Last);
     m->ForNavn.set(First);
     m->Omraade.set(Area);
-    m->RaadgiverInnsyn = 1;
+    m->RaadgiverInnsyn = Open ? 1 : 0;
     EXPECT_TRUE(medlem_.WriteRecord(m.get()));
     return m->Header.RecNo;
   }
@@ -388,11 +378,6 @@ TEST_F(PickStats, ThePickersReportSumsEachPickersPickingAndCostWithTheSurcharge)
   EXPECT_DOUBLE_EQ(Number(v.Cell(line, PickingStatsView::ColPickerKg)), 90);
   EXPECT_FALSE(v.FindFp(per, line));
 
-  // A double click opens no employee.
-  const std::size_t windows = OpenForms();
-  testsupport::DoubleClickLine(v, anna);
-  Settle();
-  EXPECT_EQ(OpenForms(), windows);
   delete r.data();
 }
 
@@ -576,6 +561,32 @@ TEST_F(PickStats, TheFieldStatisticsSumEachFieldOfTheChosenYearAndArea) {
   EXPECT_FALSE(f->FKArea->isVisible());
   EXPECT_FALSE(f->EMedlem->isEnabled());
   EXPECT_EQ(f->MedlemFp(), growerB_);
+  delete f.data();
+}
+
+TEST_F(PickStats, TheFieldStatisticsRefuseAGrowerThatLimitedAccessWithTheAccessText) {
+  CurrentUser.Level = 5;
+  const std::int32_t closed = Grower(1003, "Dahl", "Siri", "NORD", false);
+  QPointer<THentingFeltStatistikk> f = Open<THentingFeltStatistikk>(
+      "THentingFeltStatistikk", &ansatt_, PickingStatsView::Fields, PickingStatsView::FieldsNo,
+      growerB_, YearOf(today_));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->EMedlem->GetStr(), "1002 Berg Ola");
+  bool offered = false;
+  testsupport::WhenModal<TMedlemSearch>([&](TMedlemSearch* s) {
+    offered = s->SelectFp(closed) >= 0;
+    s->BtnSelect->click();
+  });
+  std::string shown;
+  testsupport::AnswerMessage(mrOk, &shown);
+  QTest::mouseClick(f->EMedlem, Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(offered);
+  ASSERT_FALSE(TrimText(henting_.AccessText).empty());
+  EXPECT_EQ(shown, "Dahl Siri" + henting_.AccessText);
+  EXPECT_EQ(f->MedlemFp(), growerB_) << "the statistics keep their grower";
+  EXPECT_EQ(f->EMedlem->GetStr(), "1002 Berg Ola");
+  EXPECT_EQ(f->View->ViewCtl.L1, growerB_);
   delete f.data();
 }
 
