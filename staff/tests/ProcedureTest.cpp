@@ -22,6 +22,7 @@
 
 #include "archive/ArchiveLookups.h"
 #include "archive/ArchiveScreens.h"
+#include "archive/DocEdit.h"
 #include "archive/DocTree.h"
 #include "archive/MyDoc.h"
 #include "archive/docgroup/DocGroupEdit.h"
