@@ -319,7 +319,7 @@ TEST_F(DocGroups, ExistingGroupsAndLinksChangeOnlyFromLevelTen) {
       f->OKBtn->click();
       QApplication::processEvents();
       if (!c.changes) {
-        EXPECT_TRUE(MessageShown("DocGroup")) << LastMessage();
+        EXPECT_EQ(LastMessage(), "You can not change message");
         EXPECT_TRUE(f->isVisible());
         f->CloseBtn->click();
       }
