@@ -557,3 +557,5 @@ void RegisterDocGroups() {
     return form;
   });
 }
+
+#include "moc_DocGroupEdit.cpp"

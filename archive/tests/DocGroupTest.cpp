@@ -293,12 +293,15 @@ TEST_F(DocGroups, ExistingGroupsAndLinksChangeOnlyFromLevelTen) {
   AddUser("sjef", 10);
   struct Case {
     const char* user;
+    std::int32_t level;
     bool changes;
   };
-  for (const Case c : {Case{"leder", false}, Case{"sjef", true}}) {
+  for (const Case c : {Case{"leder", 9, false}, Case{"sjef", 10, true}}) {
     SCOPED_TRACE(c.user);
     testsupport::KeepChangeWatch keep;
     ASSERT_TRUE(AsUser(c.user, std::string("pw-") + c.user, [&] {
+      // The client knows the user's level as the login told it.
+      CurrentUser.Level = c.level;
       // The stored group and link, changed and written.
       TDocGroupRecord g = Stored<TDocGroupRecord>(groups_, group);
       g.Navn.set(std::string("Verneutstyr ") + c.user);
@@ -316,7 +319,7 @@ TEST_F(DocGroups, ExistingGroupsAndLinksChangeOnlyFromLevelTen) {
       f->OKBtn->click();
       QApplication::processEvents();
       if (!c.changes) {
-        EXPECT_TRUE(MessageShown("DocGroup")) << LastMessage();
+        EXPECT_EQ(LastMessage(), "You can not change message");
         EXPECT_TRUE(f->isVisible());
         f->CloseBtn->click();
       }

@@ -415,3 +415,5 @@ void TAnsattProcedureTab::Print(const std::string& PdfFile) {
 void TAnsattProcedureTab::ExportList() {
   (Lists->currentIndex() == 1 ? ViewDone : ViewToDo)->ExportToSpreadsheet();
 }
+
+#include "moc_AnsattProcedureTab.cpp"

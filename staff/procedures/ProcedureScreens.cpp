@@ -54,3 +54,5 @@ void RegisterProcedures() {
     return new TDocGroupShowUsageView(Owner, a.P2, a.P3);
   });
 }
+
+#include "moc_ProcedureScreens.cpp"

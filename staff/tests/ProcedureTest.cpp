@@ -22,6 +22,7 @@
 
 #include "archive/ArchiveLookups.h"
 #include "archive/ArchiveScreens.h"
+#include "archive/DocEdit.h"
 #include "archive/DocTree.h"
 #include "archive/MyDoc.h"
 #include "archive/docgroup/DocGroupEdit.h"
@@ -360,6 +361,7 @@ TEST_F(Procedures, BelowLevelNineTheGroupsAreReadOnlyAndToDoLinesAreNotDeleted) 
   u->Level = 8;
   ASSERT_TRUE(users_.WriteRecord(u.get()));
   ASSERT_TRUE(AsUser("formann", "pw-formann", [&] {
+    CurrentUser.Level = 8;
     TOpened o = OpenEmployee(ola);
     ASSERT_NE(o.Tab, nullptr);
     for (TDBLookup* l : o.Tab->Gr) EXPECT_FALSE(l->isEnabled());
