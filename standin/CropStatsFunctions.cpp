@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "records/deliveries/LeveringRecord.h"
