@@ -256,6 +256,12 @@ TEST_F(CropGraphs, ANewUserDrawsTheTreeAgesAndCopiesAndPrintsThem) {
     EXPECT_TRUE(pdftest::Has(pdftest::PdfText(pdf), "Aldersfordeling EPLE, AROMA for alle medlemmer"))
         << pdftest::PdfText(pdf);
     delete print;
+    // "Lag PDF": the landscape preview with the title.
+    QTest::mouseClick(g->BtnPdf, Qt::LeftButton);
+    Settle();
+    const auto previews = testsupport::OpenWindows<TPrint>();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.front()->Title, "Aldersfordeling EPLE, AROMA for alle medlemmer");
 
     // No fruit kind: nothing is asked and the bars stay.
     g->FKHovedGruppe->SetItem("");
