@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -53,6 +54,13 @@ int ThisYear() {
   int y = 0, m = 0, d = 0;
   DecodeDateValue(static_cast<double>(DayNumberToday()), y, m, d);
   return y;
+}
+
+// A click on a check box or radio button where its box is drawn, as a
+// user clicks it (the middle of a wide button may lie beside its text).
+void ClickBox(QAbstractButton* Button) {
+  QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, QPoint(6, Button->height() / 2));
+  Settle();
 }
 
 // 1 May of a year (a planting or removal day).
@@ -248,10 +256,16 @@ TEST_F(CropGraphs, ANewUserDrawsTheTreeAgesAndCopiesAndPrintsThem) {
     EXPECT_TRUE(pdftest::Has(pdftest::PdfText(pdf), "Aldersfordeling EPLE, AROMA for alle medlemmer"))
         << pdftest::PdfText(pdf);
     delete print;
+    // "Lag PDF": the landscape preview with the title.
+    QTest::mouseClick(g->BtnPdf, Qt::LeftButton);
+    Settle();
+    const auto previews = testsupport::OpenWindows<TPrint>();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.front()->Title, "Aldersfordeling EPLE, AROMA for alle medlemmer");
 
     // No fruit kind: nothing is asked and the bars stay.
     g->FKHovedGruppe->SetItem("");
-    g->CKonsum->click();
+    ClickBox(g->CKonsum);
     Settle();
     EXPECT_EQ(Bar(g, 10), 120);
     testsupport::CloseClientForms();
@@ -271,16 +285,16 @@ TEST_F(CropGraphs, UseGrowingAndProducerNarrowTheAges) {
       {g->CKonsum, 200},          // industry only
       {g->CKonsum, 3210},         // every use again
       {g->COkologisk, 210},       // conventional only
-      {g->CKonvensjonell, 210},   // neither growing box: both
+      {g->CKonvensjonell, 3210},  // neither growing box: both
       {g->COkologisk, 3000},      // organic only
   };
   EXPECT_EQ(Bar(g, 2), 3210);
   for (const TCase& c : cases) {
-    QTest::mouseClick(c.Box, Qt::LeftButton);
+    ClickBox(c.Box);
     Settle();
     EXPECT_EQ(Bar(g, 2), c.Trees) << c.Box->objectName().toStdString();
   }
-  QTest::mouseClick(g->CKonvensjonell, Qt::LeftButton);
+  ClickBox(g->CKonvensjonell);
   Settle();
   EXPECT_EQ(g->Flags(), "KISE");
 
@@ -300,11 +314,11 @@ TEST_F(CropGraphs, UseGrowingAndProducerNarrowTheAges) {
   Settle();
   EXPECT_EQ(g->REinProdusent->text().toStdString(), "101 Aasen Anne");
   EXPECT_EQ(g->FKSalgsOrg->Text(), "");
-  QTest::mouseClick(g->REinProdusent, Qt::LeftButton);
+  ClickBox(g->REinProdusent);
   Settle();
   EXPECT_EQ(Bar(g, 2), 210);
   EXPECT_EQ(g->Title(), "Aldersfordeling EPLE for 101 Aasen Anne");
-  QTest::mouseClick(g->RAlle, Qt::LeftButton);
+  ClickBox(g->RAlle);
   Settle();
   EXPECT_EQ(Bar(g, 2), 3210);
   EXPECT_EQ(g->Title(), "Aldersfordeling EPLE for alle medlemmer");
@@ -361,13 +375,13 @@ TEST_F(CropGraphs, AGrowersLoginSeesItsOwnPlantingsOnly) {
     EXPECT_EQ(g->FKSalgsOrg->Text(), "NORD");
     EXPECT_EQ(Bar(g, 3), 40);
     // Every member: the server still counts the grower's own trees only.
-    QTest::mouseClick(g->RAlle, Qt::LeftButton);
+    ClickBox(g->RAlle);
     Settle();
     EXPECT_EQ(Bar(g, 3), 40);
     ASSERT_TRUE(ClickBar(g, 3 - FeltAgeFn::FirstAge));
     EXPECT_TRUE(testsupport::OpenWindows<TdBForm>().empty())
         << "no plantings list while every member is drawn";
-    QTest::mouseClick(g->REinProdusent, Qt::LeftButton);
+    ClickBox(g->REinProdusent);
     Settle();
     ASSERT_TRUE(ClickBar(g, 3 - FeltAgeFn::FirstAge));
     const auto lists = testsupport::OpenWindows<TdBForm>();
@@ -397,7 +411,7 @@ TEST_F(CropGraphs, ANewUserDrawsTheTenYearPlanAndCopiesAndPrintsIt) {
     EXPECT_EQ(Heights(p), expected);
     EXPECT_EQ(p->Title(), "Produksjonsplan EPLE for alle medlemmer");
     EXPECT_FALSE(p->Chart->Chart().AutomaticMinimum);
-    QTest::mouseClick(p->CAutomatisk, Qt::LeftButton);
+    ClickBox(p->CAutomatisk);
     Settle();
     EXPECT_TRUE(p->Chart->Chart().AutomaticMinimum);
 
@@ -435,7 +449,7 @@ TEST_F(CropGraphs, SwitchingTheCorrectionChangesOnlyTheFlagsFirstCharacter) {
   Field({aasen_, "EPLE", "AROMA", year_ - 8, 100, 2.0, 1500});
   TFruktProdPlan* p = Open<TFruktProdPlan>("TFruktProdPlan");
   ASSERT_NE(p, nullptr);
-  QTest::mouseClick(p->CIndustri, Qt::LeftButton);
+  ClickBox(p->CIndustri);
   Settle();
   EXPECT_EQ(p->LastFlags(), "3KSE");
   struct TCase {
@@ -444,7 +458,7 @@ TEST_F(CropGraphs, SwitchingTheCorrectionChangesOnlyTheFlagsFirstCharacter) {
   } cases[] = {{p->RIngen, "1KSE"}, {p->RForsteAar, "2KSE"}, {p->RHeilePerioden, "3KSE"},
                {p->RForsteAar, "2KSE"}};
   for (const TCase& c : cases) {
-    QTest::mouseClick(c.Radio, Qt::LeftButton);
+    ClickBox(c.Radio);
     Settle();
     EXPECT_EQ(p->LastFlags(), c.Flags) << c.Radio->objectName().toStdString();
     EXPECT_EQ(p->Values()[0], 3000) << "asked again with the same choices";

@@ -22,6 +22,7 @@
 #include "records/codes/FKRecord.h"
 #include "records/fields/CropGraphLists.h"
 #include "records/members/MedlemRecord.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"

@@ -19,9 +19,8 @@
 #include "records/fields/FeltRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/shell/AvdelingRecord.h"
-#include "shell/admin/AdminScreens.h"
+#include "records/shell/TableCatalog.h"
 #include "shell/admin/MultiCropGraphs.h"
-#include "shell/admin/MyAvdeling.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
@@ -50,7 +49,7 @@ class MultiCropGraphs : public testsupport::AdminSession {
     UseTable(dBFelt, fields_);
   }
   void AfterBind() override {
-    RegisterMultiSystemScreens();
+    RegisterMultiCropGraphs();
     year_ = ThisYear();
     nord_ = Department("Nordfrukt", 1);
     sor_ = Department("Sørfrukt", 2);
@@ -115,7 +114,8 @@ class MultiCropGraphs : public testsupport::AdminSession {
     return s[0].Points[static_cast<std::size_t>(4 - FeltAgeFn::FirstAge)].Y;
   }
 
-  TdBAvdeling departments_{nullptr};
+  // The departments, by name only (the graphs find them in the table list).
+  TdbView departments_{nullptr, "Avdeling", CatalogRecordSize("Avdeling")};
   TdBMedlem members_{nullptr};
   TdBFelt fields_{nullptr};
   std::uint32_t savedSystemId_ = 0;
