@@ -492,9 +492,11 @@ std::int32_t OpenPeriod(TdBWork& Work, TdBAnsatt& Ansatt, std::int32_t EmployeeF
 
 TEST_F(AnsattTable, ClockInAtWorkChangesTheActivityAtTheMinutesAroundNow) {
   const std::int32_t day = TodayDayNumber();
+  // The clock stands at 10:00 before the period is made, so that the
+  // period's lunch (placed from the clock) does not fall inside it.
+  FixClock(day, 10, 0, 20);
   const std::int32_t fp = AddEmployee(400, "Kari", "Bytter");
   const std::int32_t first = OpenPeriod(work_, ansatt_, fp, day, 8, "PLUKK");
-  FixClock(day, 10, 0, 20);
   bool wasIn = false;
   TAnsattRecord e{};
   ASSERT_TRUE(ansatt_.ClockIn(fp, "PAKKING", wasIn, e));
