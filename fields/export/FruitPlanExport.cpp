@@ -185,8 +185,9 @@ void TFeltEksportDlg::CreateExportData() {
   document_ = s2;
   shown_ = Memo->toPlainText();
   LInfo->setText(QString::fromStdString(
-      std::to_string(exported) + Lan(" ¦felt¦fields¦¦") + "\n" + std::to_string(skipped) +
-      Lan(" ¦hoppet over pga feil i Felt eller MedlemsNr mangler¦skipped because of error in field "
+      std::to_string(exported) + " " + Lan("¦felt¦fields¦¦") + "\n" + std::to_string(skipped) +
+      " " +
+      Lan("¦hoppet over pga feil i Felt eller MedlemsNr mangler¦skipped because of error in field "
           "og members¦¦")));
 }
 

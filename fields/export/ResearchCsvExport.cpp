@@ -132,11 +132,11 @@ TNilfEksport::TNilfEksport(QWidget* Owner) : TMyLanForm(Owner) {
   BtnSproyting = Button(this, "BtnSproyting", "Sprøyting/Gjødsling");
   BtnAvrekning = Button(this, "BtnAvrekning", "Avrekning");
   BtnAvbryt = Button(this, "BtnAvbryt", "Avbryt");
-  const QPushButton* order[] = {BtnMedlem, BtnFelt, BtnLevering, BtnVare,
+  QPushButton* const order[] = {BtnMedlem, BtnFelt, BtnLevering, BtnVare,
                                 BtnSalg, BtnJordprove, BtnSproyting, BtnAvrekning};
   int n = 0;
-  for (const QPushButton* b : order) {
-    grid->addWidget(const_cast<QPushButton*>(b), n / 2, n % 2);
+  for (QPushButton* b : order) {
+    grid->addWidget(b, n / 2, n % 2);
     ++n;
   }
   layout->addLayout(grid);
@@ -188,11 +188,11 @@ void TNilfEksport::Run(const std::function<void()>& Export) {
   stop_ = false;
   lastFinished_.clear();
   LStatus->clear();
-  const QPushButton* buttons[] = {BtnMedlem, BtnFelt, BtnLevering, BtnVare,
+  QPushButton* const buttons[] = {BtnMedlem, BtnFelt, BtnLevering, BtnVare,
                                   BtnSalg, BtnJordprove, BtnSproyting, BtnAvrekning};
-  for (const QPushButton* b : buttons) const_cast<QPushButton*>(b)->setEnabled(false);
+  for (QPushButton* b : buttons) b->setEnabled(false);
   Export();
-  for (const QPushButton* b : buttons) const_cast<QPushButton*>(b)->setEnabled(true);
+  for (QPushButton* b : buttons) b->setEnabled(true);
   busy_ = false;
 }
 

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdint>
@@ -81,6 +82,7 @@ std::string Escaped(const std::string& Text) {
     else if (c == '<') out += "&lt;";
     else if (c == '>') out += "&gt;";
     else if (c == '"') out += "&quot;";
+    else if (c == '\'') out += "&apos;";
     else out += c;
   }
   return out;
@@ -220,7 +222,7 @@ TEST_F(FruitPlanExport, CreateExportDataWritesTheDocumentByteForByteAndCountsThe
 TEST_F(FruitPlanExport, CheckFieldsListsTheFieldsLeftOutWithTheReason) {
   TFeltEksportDlg* dlg = Open("GRONT");
   ASSERT_NE(dlg, nullptr);
-  dlg->move(200, 100);
+  dlg->move(0, 100);
   QTest::mouseClick(dlg->BtnKontroller, Qt::LeftButton);
   TViewForm* list = nullptr;
   QTRY_VERIFY_WITH_TIMEOUT(
@@ -235,10 +237,23 @@ TEST_F(FruitPlanExport, CheckFieldsListsTheFieldsLeftOutWithTheReason) {
   std::string lines;
   for (int i = 0; i < list->View->LineCount(); ++i) lines += list->View->LineText(i) + "\n";
   EXPECT_NE(lines.find("Uten tre"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("Number of trees missing"), std::string::npos) << lines;
+  // The reason in the language of the server's session.
+  EXPECT_TRUE(lines.find("Number of trees missing") != std::string::npos ||
+              lines.find("Antall tre mangler") != std::string::npos)
+      << lines;
   EXPECT_NE(lines.find("Foreldrelaus"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("Member missing"), std::string::npos) << lines;
-  EXPECT_EQ(list->pos() - dlg->pos(), QPoint(130, 120));
+  EXPECT_TRUE(lines.find("Member missing") != std::string::npos ||
+              lines.find("Medlem mangler") != std::string::npos)
+      << lines;
+  EXPECT_EQ(lines.find("Nord"), std::string::npos) << "a field that goes is not listed";
+  // 130 pixels right of and 120 below the dialog (moved left only as far as
+  // the screen needs).
+  const QPoint offset = list->pos() - dlg->pos();
+  EXPECT_EQ(offset.y(), 120);
+  EXPECT_TRUE(offset.x() == 130 ||
+              (offset.x() < 130 &&
+               list->frameGeometry().right() >= list->screen()->availableGeometry().right() - 1))
+      << offset.x();
 }
 
 TEST_F(FruitPlanExport, SendingWithoutTheServiceSettingsSaysSoAndSendsNothing) {

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -181,34 +182,22 @@ TEST_F(MainFormLogin, StaffButtonsFollowTheRightsOfTheLoginAndNoneWithoutOne) {
   EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
 }
 
-TEST_F(MainFormLogin, ResearchExportSaysWhyItCannotOpen) {
+TEST_F(MainFormLogin, ResearchExportButtonOpensTheExportDialog) {
   LoginFresh("admin", kAdminPassword);
   TMyBitBtn* button = Menus().Button("BtnNibioEksport");
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isVisible());
-  const struct {
-    QAction* Language;
-    const char* Expected;
-  } cases[] = {
-      {form_->MenuEngelsk, "This screen is not available in this installation yet"},
-      {form_->MenuNorskNynorsk, "Dette skjermbiletet er ikkje tilgjengeleg i denne installasjonen enno"},
-  };
-  // The message stands beside the window (not modal).
-  auto shownMessage = [] {
+  auto shownDialog = [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* m = qobject_cast<TMessageForm*>(w); m && m->isVisible()) return m;
-    return static_cast<TMessageForm*>(nullptr);
+      if (w->objectName() == "NilfEksport" && w->isVisible()) return w;
+    return static_cast<QWidget*>(nullptr);
   };
-  for (const auto& c : cases) {
-    c.Language->trigger();
-    QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return shownMessage() != nullptr; })) << c.Expected;
-    TMessageForm* message = shownMessage();
-    const std::string text = Text(message->MessageLabel()->text());
-    EXPECT_NE(text.find(c.Expected), std::string::npos) << text;
-    message->close();
-    ASSERT_TRUE(WaitUntil([&] { return shownMessage() == nullptr; }));
-  }
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return shownDialog() != nullptr; }));
+  QWidget* dialog = shownDialog();
+  EXPECT_NE(dialog->findChild<QPushButton*>("BtnMedlem"), nullptr);
+  dialog->close();
+  ASSERT_TRUE(WaitUntil([&] { return shownDialog() == nullptr; }));
 }
 
 TEST_F(MainFormLogin, MemberProducerAndCustomer) {
