@@ -315,13 +315,14 @@ const TTableRights kTableRights[] = {
     // Procedures: every login reads the document groups, staff keep the
     // groups and their documents (an existing group or group link changes
     // only from level 10: the record hooks in ProcedureFunctions.cpp); an
-    // employee's login reads its own procedure links.
+    // employee's login reads its own procedure links and marks them done
+    // (a new link for a group document, or the existing one).
     {"DocGroup", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0, lkOutside, Own(0),
      Never(), Never()},
     {"DocGroupLink", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0, lkEmployee, Own(0),
      Never(), Never()},
     {"AnsattDocLink", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt,
-     RIGHTS_AT(TAnsattDocLinkRecord, AnsattFp), lkEmployee, Own(0), Never(), Never()},
+     RIGHTS_AT(TAnsattDocLinkRecord, AnsattFp), lkEmployee, Own(0), Own(0), Never()},
 };
 
 

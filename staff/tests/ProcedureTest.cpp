@@ -381,6 +381,60 @@ TEST_F(Procedures, BelowLevelNineTheGroupsAreReadOnlyAndToDoLinesAreNotDeleted) 
   }));
 }
 
+// An employee's own login marks its own procedures done (an existing link
+// and a new one from a group document) and reaches no other employee's.
+TEST_F(Procedures, AnEmployeesOwnLoginMarksItsOwnProceduresDoneAndNoOtherEmployees) {
+  const std::int32_t doc = WriteDoc("Hygiene", 0, "hyg.pdf");
+  const std::int32_t group = WriteGroup("Pakkeri");
+  WriteGroupLink(group, doc, "Hygiene");
+  auto a = std::make_unique<TAnsattRecord>();
+  ansatt_.InitRecord(a.get());
+  a->ForNavn.set("Kari");
+  a->EtterNavn.set("Berg");
+  a->AnsattNr = 4711;
+  a->Password.set("Kari-Pw-1");
+  ASSERT_TRUE(ansatt_.WriteRecord(a.get()));
+  const std::int32_t kari = a->Header.RecNo;
+  const std::int32_t per = WriteEmployee("Per", 12);
+  const std::int32_t karis = WriteLink(kari, doc, "Hygiene", 0, 0);
+  const std::int32_t pers = WriteLink(per, doc, "Hygiene", 0, 0);
+  const std::int32_t today = TodayDayNumber();
+  bool markedOwn = false, madeOwn = false, readOther = true, madeOther = true;
+  ASSERT_TRUE(AsUser("4711", "Kari-Pw-1", [&] {
+    links_.Cache.Invalidate(karis);
+    links_.Cache.Invalidate(pers);
+    TAnsattDocLinkRecord own{};
+    if (links_.ReadAndLock(karis, &own)) {
+      own.UtfortDag = today;
+      own.UtfortAv.set("Kari Berg");
+      markedOwn = links_.WriteRecord(&own);
+    }
+    TAnsattDocLinkRecord fromGroup{};
+    links_.InitRecord(&fromGroup);
+    fromGroup.AnsattFp = kari;
+    fromGroup.DocFp = doc;
+    fromGroup.GroupFp = group;
+    fromGroup.UtfortDag = today;
+    madeOwn = links_.WriteRecord(&fromGroup);
+    TAnsattDocLinkRecord other{};
+    readOther = links_.GetRecord(pers, &other);
+    TAnsattDocLinkRecord forOther{};
+    links_.InitRecord(&forOther);
+    forOther.AnsattFp = per;
+    forOther.DocFp = doc;
+    forOther.UtfortDag = today;
+    madeOther = links_.WriteRecord(&forOther);
+  }));
+  links_.Cache.Invalidate(karis);
+  links_.Cache.Invalidate(pers);
+  EXPECT_TRUE(markedOwn);
+  EXPECT_TRUE(madeOwn);
+  EXPECT_FALSE(readOther);
+  EXPECT_FALSE(madeOther);
+  EXPECT_EQ(Stored<TAnsattDocLinkRecord>(links_, karis).UtfortDag, today);
+  EXPECT_EQ(Stored<TAnsattDocLinkRecord>(links_, pers).UtfortDag, 0);
+}
+
 TEST_F(Procedures, TheTitleCheckInTestModeChangesNothingAndPutsItsFindingsOnTheClipboard) {
   const std::int32_t oldDoc = WriteDoc("Brannrutine", 0, "brann-2025.pdf");
   const std::int32_t newDoc = WriteDoc("Brannrutine", 0, "brann-2026.pdf");
