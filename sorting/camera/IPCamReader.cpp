@@ -12,8 +12,10 @@ constexpr std::int64_t kMaxSnapshotBytes = 32 * 1024 * 1024;
 }  // namespace
 
 TIPCamReader::TIPCamReader(TIPCamReadSettings Settings, QObject* Parent)
-    : QObject(Parent), settings_(std::move(Settings)), fitToView_(settings_.FitToView) {
-  thread_ = std::thread([this] { Run(); });
+    : QObject(Parent), settings_(std::move(Settings)), fitToView_(settings_.FitToView) {}
+
+void TIPCamReader::Start() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
 }
 
 TIPCamReader::~TIPCamReader() {

@@ -48,6 +48,10 @@ class TIPCamReader : public QObject {
   TIPCamReader(const TIPCamReader&) = delete;
   TIPCamReader& operator=(const TIPCamReader&) = delete;
 
+  // Starts the thread. Called once the hand-overs (PictureReady, Ended) are
+  // connected: a signal sent before would be lost, and the thread would
+  // wait for a hand-over that never comes.
+  void Start();
   // Asks the thread to end (returns at once).
   void Stop();
   // Waits until the thread has ended, at most Ms milliseconds; whether it

@@ -313,6 +313,7 @@ bool TIPCamWin::StartReader(std::int32_t PauseMs) {
           Qt::QueuedConnection);
   connect(reader, &TIPCamReader::Ended, reader, [this, reader] { ReaderEnded(reader); },
           Qt::QueuedConnection);
+  reader->Start();
   BtnTmp->setEnabled(true);
   return true;
 }
