@@ -27,6 +27,8 @@
 #include "platform/net/Soap.h"
 #include "records/fields/FieldExportRecords.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 
 namespace {
@@ -81,9 +83,8 @@ TFeltEksportDlg::TFeltEksportDlg(QWidget* Owner) : TMyLanForm(Owner) {
   SetLanCaptions("Eksporter felt/tre data", "Export field data", "Eksporter felt/tre data");
   auto* layout = new QVBoxLayout(this);
   auto* orgRow = new QHBoxLayout();
-  auto* orgLabel = new QLabel(
-      QString::fromStdString(Lan("¦1. Velg organisasjon¦1. Select organization¦1. Vel organisasjon¦¦")),
-      this);
+  TMyLabel* orgLabel =
+      NamedLabel(this, "LOrg", "¦1. Velg organisasjon¦1. Select organization¦1. Vel organisasjon¦¦");
   FKSalgsOrg = new TFKLookup(this);
   FKSalgsOrg->setObjectName("FKSalgsOrg");
   FKSalgsOrg->SetFKCode("SS");

@@ -26,6 +26,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/print/uPrintBase.h"
@@ -60,54 +61,27 @@ TAnsattSertGannt::TAnsattSertGannt(QWidget* Owner, std::int32_t FromDay, std::in
   if (ToDay < 100) ToDay = MonthStart(today, 24) - 1;
 
   // The filters, on a row of their own below the chart's own buttons.
-  auto* row = new QHBoxLayout;
-  auto label = [&](const char* Text) {
-    auto* l = new TMyLabel(this);
-    l->setText(QString::fromStdString(LanText(Text)));
-    row->addWidget(l);
-    return l;
-  };
-  label("¦Fra¦From¦Frå¦¦");
-  DFra = new TMyDate(this);
-  DFra->setObjectName("DFra");
-  row->addWidget(DFra);
-  label("¦Til¦To¦Til¦¦");
-  DTil = new TMyDate(this);
-  DTil->setObjectName("DTil");
-  row->addWidget(DTil);
-  label("Kurs/Sertifikat");
-  FKKurs = new TFKLookup(this);
-  FKKurs->setObjectName("FKKurs");
-  FKKurs->SetFKCode("CT");
-  FKKurs->setMinimumWidth(100);
-  row->addWidget(FKKurs);
-  TMyLabel* avd = label(DepartmentCaption.c_str());
+  TFilterRow bar(this, "FilterBar", 0, 1000);
+  bar.Label("Fra", "From", "Frå");
+  DFra = bar.Date("DFra");
+  bar.Label("Til", "To", "Til");
+  DTil = bar.Date("DTil");
+  bar.Caption("Kurs/Sertifikat");
+  FKKurs = bar.Code("FKKurs", "CT", 100);
+  TMyLabel* avd = bar.Caption(DepartmentCaption);
   avd->setToolTip(QString::fromStdString(
       LanText("¦Vis sertifikater valgt¦Show sertificates for selected¦¦ ") +
       LanText(DepartmentCaption)));
-  FKAvd = new TFKLookup(this);
-  FKAvd->setObjectName("FKAvd");
-  FKAvd->SetFKCode("AD");
-  FKAvd->setMinimumWidth(90);
-  row->addWidget(FKAvd);
-  label("¦Status¦Status¦Status¦¦");
-  CBStatus = new QComboBox(this);
-  CBStatus->setObjectName("CBStatus");
-  CBStatus->addItem(QString::fromStdString(LanText("¦Alle¦All¦Alle¦¦")));
-  CBStatus->addItem(QString::fromStdString(LanText("¦Aktiv¦Active¦Aktiv¦¦")));
+  FKAvd = bar.Code("FKAvd", "AD", 90);
+  bar.Label("Status", "Status", "Status");
+  CBStatus = bar.Choices("CBStatus", {"¦Alle¦All¦Alle¦¦", "¦Aktiv¦Active¦Aktiv¦¦"});
   CBStatus->setCurrentIndex(1);
-  row->addWidget(CBStatus);
-  label("¦Ansatt¦Employee¦Tilsett¦¦");
-  DBLookupAnsatt = new TDBLookup(this);
-  DBLookupAnsatt->setObjectName("DBLookupAnsatt");
-  DBLookupAnsatt->setMinimumWidth(140);
+  bar.Label("Ansatt", "Employee", "Tilsett");
+  DBLookupAnsatt = bar.Record("DBLookupAnsatt", 140);
   DBLookupAnsatt->CViewType = AnsattView::List;
-  row->addWidget(DBLookupAnsatt);
-  BtnOppdater = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", this);
-  BtnOppdater->setObjectName("BtnOppdater");
-  row->addWidget(BtnOppdater);
-  row->addStretch();
-  if (auto* main = qobject_cast<QBoxLayout*>(layout())) main->insertLayout(1, row);
+  BtnOppdater = bar.Refresh("BtnOppdater");
+  bar.Finish();
+  if (auto* main = qobject_cast<QBoxLayout*>(layout())) main->insertWidget(1, bar.Bar());
   LabelPanel->installEventFilter(this);
 
   // Seven days a division by default, up to fourteen.
