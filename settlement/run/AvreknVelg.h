@@ -22,6 +22,9 @@ class QHBoxLayout;
 class QVBoxLayout;
 class QListWidget;
 class TAvrekning;
+struct TAvrGrower;
+struct TAvrRun;
+struct TPaymentRecord;
 class TFKLookup;
 class TMyBitBtn;
 class TMyCheck;
@@ -33,7 +36,6 @@ class TMyRadio;
 class TPrint;
 class TView;
 struct TMedlemRecord;
-struct TPaymentRecord;
 
 // The message text file of the statements (beside the program).
 inline constexpr const char* kAvreknTextFile = "CONFIG/AvrekningText.cfg";
@@ -227,6 +229,19 @@ class TAvreknVelg : public TMyOverlappedForm {
   bool StatementDocument(TAvrekning& Avrekning, std::int32_t SettlementNo,
                          const std::string& Title, const std::string& PdfFile);
   std::string RunMessage(const TMedlemRecord& Member) const;
+  // The settlement run's steps (AvreknRun.cpp).
+  bool StartRun(TAvrRun& R);
+  bool SettleGrower(TAvrRun& R, std::int32_t Line);
+  void OutputGrower(TAvrRun& R, TAvrGrower& G);
+  void StatementOnPaper(TAvrRun& R, TAvrekning& A, std::int32_t SettlementNo, const std::string& Title,
+                        const std::string& MemberName);
+  std::string NotPrintedLine(TAvrRun& R, const std::string& MemberName);
+  void MailStatement(TAvrRun& R, TAvrGrower& G);
+  void PayAndMark(TAvrRun& R, TAvrGrower& G);
+  bool ArchiveStatement(TAvrRun& R, TAvrGrower& G, const TPaymentRecord& Pay);
+  void FinishRun(TAvrRun& R);
+  void FinishReport(TAvrRun& R);
+  void OfferUnprinted(TAvrRun& R);
 
   std::int32_t savedFirstDay_ = 0;
   std::int32_t savedLastDay_ = 0;

@@ -16,6 +16,8 @@
 class QWidget;
 class TLinkView;
 class TPrintbase;
+struct TAvrPrintPen;
+struct TAvrPrintDetailCols;
 
 // The amounts of a settlement that the settlement report prints: one
 // member's line, or the run's totals line as the members' lines added up.
@@ -141,4 +143,17 @@ class TAvrekning {
   bool Manuell = false;                // a manual kr per kg, kg basis or fixed sum in force
   std::string HovedGruppe;             // set by the caller
   std::string UnderGrupperTekst;       // the request's subgroup text
+
+ private:
+  // The statement's sections, in the order PrintFull draws them.
+  void PrintStatementHead(TAvrPrintPen& Pen, const std::string& MemberName);
+  void PrintClassTable(TAvrPrintPen& Pen);
+  void PrintDeductions(TAvrPrintPen& Pen);
+  bool PrintVatSummary(TAvrPrintPen& Pen);  // false: an advance payment, which ends there
+  void PrintHomePackedDetails(TAvrPrintPen& Pen);
+  void PrintSortedDetails(TAvrPrintPen& Pen);
+  void PrintPalletDetails(TAvrPrintPen& Pen);
+  void PrintDetailTitles(TAvrPrintPen& Pen, const std::string& Heading, const TAvrPrintDetailCols& C,
+                         const std::string& PriceTitle);
+  void PrintDetailRow(TAvrPrintPen& Pen, const TAvreknLinje& L, const TAvrPrintDetailCols& C, bool OneLineErrors);
 };

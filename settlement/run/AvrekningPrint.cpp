@@ -66,6 +66,8 @@ std::string AvrPrintCut(const std::string& Text, std::size_t Max) {
 
 std::string AvrPrintDay(std::int32_t Day) { return Day > 0 ? DateText(false, false, Day) : std::string(); }
 
+}  // namespace
+
 // The statement's drawing state: the document and the current Y.
 struct TAvrPrintPen {
   TPrintbase& P;
@@ -101,6 +103,8 @@ struct TAvrPrintPen {
 struct TAvrPrintDetailCols {
   double LevNr, Dato, Sort, PrisGruppe, Qty, Price, Sum, Anmerk;  // Qty..Anmerk: right edges, then start
 };
+
+namespace {
 
 constexpr TAvrPrintDetailCols kAvrPrintHeimeCols{3, 25, 43, 73, 114, 129, 149, 149};
 constexpr TAvrPrintDetailCols kAvrPrintPalleCols{3, 23, 45, 74, 118, 133, 153, 153};
@@ -159,9 +163,29 @@ void TAvrekning::PrintFull(std::int32_t SettlementNo, const std::string& Title, 
   TAvrPrintPen pen{Print};
   const TMedlemRecord& m = *Medlem;
   const std::string memberName = TrimText(m.ForNavn.get() + " " + m.EtterNavn.get());
+
+  PrintStatementHead(pen, memberName);
+  PrintClassTable(pen);
+  PrintDeductions(pen);
+  if (!PrintVatSummary(pen)) return;
+
+  // The detail pages, titled with the member's name.
+  Print.Title = Title + ", " + memberName;
+  pen.NewPage();
+  Print.SetFontSize(10);
+  if (!AvregnPaller && KgHeimepakka > 0) PrintHomePackedDetails(pen);
+  if (!AvregnPaller && KgSortert > 0) PrintSortedDetails(pen);
+  if (AvregnPaller) PrintPalletDetails(pen);
+}
+
+// The head: the member and his address, the packing house, the member's
+// numbers and dates beside the delivery period and the subgroups, the
+// statement's message.
+void TAvrekning::PrintStatementHead(TAvrPrintPen& pen, const std::string& memberName) {
+  TPrintbase& Print = pen.P;
+  const TMedlemRecord& m = *Medlem;
   const double width = Print.PrintableWidth();
 
-  // ---- Head ----
   const double headerBottom = Print.PrintHeader();
   Print.SetFontSize(13);
   Print.SetBold(true);
@@ -214,8 +238,11 @@ void TAvrekning::PrintFull(std::int32_t SettlementNo, const std::string& Title, 
   pen.Y += 1;
   // Fold mark.
   Print.DrawLine(-1, 99, 1, 99, 0.1);
+}
 
-  // ---- Class table ----
+// The class table: kg and kr of home-packed and sorted fruit by class.
+void TAvrekning::PrintClassTable(TAvrPrintPen& pen) {
+  TPrintbase& Print = pen.P;
   if (!(Manuell && FastSum > 0)) {
     pen.Room(8);
     Print.SetFontSize(11);
@@ -262,8 +289,12 @@ void TAvrekning::PrintFull(std::int32_t SettlementNo, const std::string& Title, 
     pen.Rule(3, 194);
     pen.Y += 10;
   }
+}
 
-  // ---- Deductions and additions ----
+// The deductions and additions with their bases, VAT and totals.
+void TAvrekning::PrintDeductions(TAvrPrintPen& pen) {
+  TPrintbase& Print = pen.P;
+  const double width = Print.PrintableWidth();
   if (!Trekk.empty() && !Manuell) {
     Print.SetFontSize(11);
     if (pen.Bottom() - pen.Y < 65) pen.NewPage();
@@ -320,8 +351,13 @@ void TAvrekning::PrintFull(std::int32_t SettlementNo, const std::string& Title, 
     pen.RuleAcross();
     pen.Y += 10;
   }
+}
 
-  // ---- VAT summary ----
+// The VAT summary: the delivery, the deductions and additions by VAT rate,
+// the crates, the total and what is taken back. False for an advance
+// payment, which ends after its own line.
+bool TAvrekning::PrintVatSummary(TAvrPrintPen& pen) {
+  TPrintbase& Print = pen.P;
   Print.SetFontSize(11);
   pen.Room(10);
   Print.SetBold(true);
@@ -334,7 +370,7 @@ void TAvrekning::PrintFull(std::int32_t SettlementNo, const std::string& Title, 
     pen.Y = Print.PrintFloatRight(2, 113, pen.Y, 18, UtbetaltV) + 0.2;
     pen.Rule(3, 133);
     Print.SetBold(false);
-    return;  // an advance payment has no further sections
+    return false;  // an advance payment has no further sections
   }
   pen.Rule(3, 163);
   pen.Y += 0.5;
@@ -414,195 +450,206 @@ void TAvrekning::PrintFull(std::int32_t SettlementNo, const std::string& Title, 
     pen.Rule(93, 163);
   }
   Print.SetBold(false);
+  return true;
+}
 
-  // ---- Detail pages ----
-  Print.Title = Title + ", " + memberName;
-  pen.NewPage();
-  Print.SetFontSize(10);
-
-  // A delivery or pallet line: its row, the second price's row, the extra
-  // note and the remarks.
-  auto detailRow = [&](const TAvreknLinje& L, const TAvrPrintDetailCols& C, bool OneLineErrors) {
-    const TAvreknPrisLinje& p = L.Priser[0];
-    Print.PrintAt(IntText(L.LeveringNr), 0, C.LevNr, pen.Y, -1);
-    Print.PrintAt(AvrPrintDay(L.Dato), 0, C.Dato, pen.Y, -1);
-    Print.PrintClipped(L.Sort.get(), C.Sort, pen.Y, C.PrisGruppe - 1);
-    Print.PrintClipped(p.PrisGruppe.get(), C.PrisGruppe, pen.Y, C.Qty - 15 - 1);
-    if (L.PrisPrStk)
-      pen.Num(0, C.Qty, p.Antall);
-    else
-      pen.Num(1, C.Qty, p.Kg);
-    pen.Num(2, C.Price, p.Pris);
-    pen.Num(2, C.Sum, p.Antall * p.Pris);
-    const std::string error = OneLineErrors ? AvrPrintOneLine(p.Feil.get(), ", ") : std::string(p.Feil.get());
-    if (MedFeil && !AvrPrintBlank(error))
-      pen.Red(error, C.Anmerk, pen.Y, width);
-    else
-      Print.PrintClipped(AvrPrintNote(L), C.Anmerk, pen.Y, width);
+// A delivery or pallet line: its row, the second price's row, the extra
+// note and the remarks.
+void TAvrekning::PrintDetailRow(TAvrPrintPen& pen, const TAvreknLinje& L, const TAvrPrintDetailCols& C,
+                                bool OneLineErrors) {
+  TPrintbase& Print = pen.P;
+  const double width = Print.PrintableWidth();
+  const TAvreknPrisLinje& p = L.Priser[0];
+  Print.PrintAt(IntText(L.LeveringNr), 0, C.LevNr, pen.Y, -1);
+  Print.PrintAt(AvrPrintDay(L.Dato), 0, C.Dato, pen.Y, -1);
+  Print.PrintClipped(L.Sort.get(), C.Sort, pen.Y, C.PrisGruppe - 1);
+  Print.PrintClipped(p.PrisGruppe.get(), C.PrisGruppe, pen.Y, C.Qty - 15 - 1);
+  if (L.PrisPrStk)
+    pen.Num(0, C.Qty, p.Antall);
+  else
+    pen.Num(1, C.Qty, p.Kg);
+  pen.Num(2, C.Price, p.Pris);
+  pen.Num(2, C.Sum, p.Antall * p.Pris);
+  const std::string error = OneLineErrors ? AvrPrintOneLine(p.Feil.get(), ", ") : std::string(p.Feil.get());
+  if (MedFeil && !AvrPrintBlank(error))
+    pen.Red(error, C.Anmerk, pen.Y, width);
+  else
+    Print.PrintClipped(AvrPrintNote(L), C.Anmerk, pen.Y, width);
+  pen.Y += pen.Line();
+  const TAvreknPrisLinje& p2 = L.Priser[1];
+  if (p2.Kg > 0) {
+    Print.PrintClipped(p2.PrisGruppe.get(), C.PrisGruppe, pen.Y, C.Qty - 15 - 1);
+    pen.Num(1, C.Qty, p2.Kg);
+    pen.Num(2, C.Price, p2.Pris);
+    pen.Num(2, C.Sum, p2.Antall * p2.Pris);
+    const std::string error2 = OneLineErrors ? AvrPrintOneLine(p2.Feil.get(), ", ") : std::string(p2.Feil.get());
+    if (MedFeil && !AvrPrintBlank(error2)) pen.Red(error2, C.Anmerk, pen.Y, width);
     pen.Y += pen.Line();
-    const TAvreknPrisLinje& p2 = L.Priser[1];
-    if (p2.Kg > 0) {
-      Print.PrintClipped(p2.PrisGruppe.get(), C.PrisGruppe, pen.Y, C.Qty - 15 - 1);
-      pen.Num(1, C.Qty, p2.Kg);
-      pen.Num(2, C.Price, p2.Pris);
-      pen.Num(2, C.Sum, p2.Antall * p2.Pris);
-      const std::string error2 = OneLineErrors ? AvrPrintOneLine(p2.Feil.get(), ", ") : std::string(p2.Feil.get());
-      if (MedFeil && !AvrPrintBlank(error2)) pen.Red(error2, C.Anmerk, pen.Y, width);
-      pen.Y += pen.Line();
-    }
-    if (!AvrPrintBlank(L.EkstraAnmerk.get())) {
-      Print.PrintClipped(L.EkstraAnmerk.get(), C.Sort, pen.Y, width);
-      pen.Y += pen.Line();
-    }
-    const std::string remarks = AvrPrintRemarks(L);
-    if (!remarks.empty()) {
-      Print.PrintClipped(remarks, 3, pen.Y, width);
-      pen.Y += pen.Line();
-    }
-    pen.Room(5);
-  };
-  auto detailTitles = [&](const std::string& Heading, const TAvrPrintDetailCols& C, const std::string& PriceTitle) {
-    Print.SetBold(true);
-    pen.Y = Print.PrintAt(Heading, 0, 3, pen.Y, -1);
-    pen.Rule(3, width - 1);
-    pen.Y += 0.5;
-    Print.PrintAt("Lev.Nr", 0, C.LevNr, pen.Y, -1);
-    Print.PrintAt("Dato", 0, C.Dato, pen.Y, -1);
-    Print.PrintAt("Sort", 0, C.Sort, pen.Y, -1);
-    Print.PrintAt("PrisGruppe", 0, C.PrisGruppe, pen.Y, -1);
-    pen.Right("Kg/Stk", C.Qty);
-    pen.Right(PriceTitle, C.Price);
-    pen.Right("Sum", C.Sum);
-    Print.PrintAt("Anmerk", 0, C.Anmerk, pen.Y, -1);
-    Print.SetBold(false);
-    pen.Y += pen.Line() + 0.2;
-    pen.Rule(3, width - 1);
-    pen.Y += 0.5;
-  };
-
-  if (!AvregnPaller && KgHeimepakka > 0) {
-    detailTitles("HEIMEPAKKA", kAvrPrintHeimeCols, "Kr/Enh");
-    for (const TAvreknLinje& L : Linjer) {
-      if (L.Kind != AvreknLinjeKind::Levering || L.Skip) continue;
-      if (!MedFeil && !(L.Priser[0].Pris > 0)) continue;
-      detailRow(L, kAvrPrintHeimeCols, false);
-    }
   }
+  if (!AvrPrintBlank(L.EkstraAnmerk.get())) {
+    Print.PrintClipped(L.EkstraAnmerk.get(), C.Sort, pen.Y, width);
+    pen.Y += pen.Line();
+  }
+  const std::string remarks = AvrPrintRemarks(L);
+  if (!remarks.empty()) {
+    Print.PrintClipped(remarks, 3, pen.Y, width);
+    pen.Y += pen.Line();
+  }
+  pen.Room(5);
+}
 
-  if (!AvregnPaller && KgSortert > 0) {
-    pen.Y += 10;
-    pen.Room(6);
-    Print.SetBold(true);
-    pen.Y = Print.PrintAt("SORTERT", 0, 3, pen.Y, -1);
-    pen.Rule(3, width - 1);
-    pen.Y += 0.5;
-    Print.PrintAt("Lev.Nr", 0, 3, pen.Y, -1);
-    Print.PrintAt("Dato", 0, 24, pen.Y, -1);
-    pen.Right("Sortert", 58);
-    Print.PrintAt("PrisGruppe", 0, 58, pen.Y, -1);
-    pen.Right("Kg", 99);
-    pen.Right("Kr/Kg", 114);
-    pen.Right("Sum", 134);
-    Print.PrintAt("Anmerk", 0, 134, pen.Y, -1);
-    Print.SetBold(false);
-    pen.Y += pen.Line() + 0.2;
-    pen.Rule(3, width - 1);
-    pen.Y += 0.5;
-    const std::string memberOrg = m.SalgsOrg.get();
-    for (const TAvreknLinje& L : Linjer) {
-      if (L.Kind != AvreknLinjeKind::Sortering || L.Skip) continue;
-      double priceSum = 0, kgSum = 0;
-      for (const TAvreknPrisLinje& p : L.Priser) {
-        priceSum += p.Pris;
-        kgSum += p.Kg;
-      }
-      if (!MedFeil && !(priceSum > 0)) continue;
+// The heading and column titles of a detail section.
+void TAvrekning::PrintDetailTitles(TAvrPrintPen& pen, const std::string& Heading, const TAvrPrintDetailCols& C,
+                                   const std::string& PriceTitle) {
+  TPrintbase& Print = pen.P;
+  const double width = Print.PrintableWidth();
+  Print.SetBold(true);
+  pen.Y = Print.PrintAt(Heading, 0, 3, pen.Y, -1);
+  pen.Rule(3, width - 1);
+  pen.Y += 0.5;
+  Print.PrintAt("Lev.Nr", 0, C.LevNr, pen.Y, -1);
+  Print.PrintAt("Dato", 0, C.Dato, pen.Y, -1);
+  Print.PrintAt("Sort", 0, C.Sort, pen.Y, -1);
+  Print.PrintAt("PrisGruppe", 0, C.PrisGruppe, pen.Y, -1);
+  pen.Right("Kg/Stk", C.Qty);
+  pen.Right(PriceTitle, C.Price);
+  pen.Right("Sum", C.Sum);
+  Print.PrintAt("Anmerk", 0, C.Anmerk, pen.Y, -1);
+  Print.SetBold(false);
+  pen.Y += pen.Line() + 0.2;
+  pen.Rule(3, width - 1);
+  pen.Y += 0.5;
+}
+
+// "HEIMEPAKKA": the priced home-packed deliveries.
+void TAvrekning::PrintHomePackedDetails(TAvrPrintPen& pen) {
+  PrintDetailTitles(pen, "HEIMEPAKKA", kAvrPrintHeimeCols, "Kr/Enh");
+  for (const TAvreknLinje& L : Linjer) {
+    if (L.Kind != AvreknLinjeKind::Levering || L.Skip) continue;
+    if (!MedFeil && !(L.Priser[0].Pris > 0)) continue;
+    PrintDetailRow(pen, L, kAvrPrintHeimeCols, false);
+  }
+}
+
+// "SORTERT": each sorting with its classes and price groups beside it.
+void TAvrekning::PrintSortedDetails(TAvrPrintPen& pen) {
+  TPrintbase& Print = pen.P;
+  const double width = Print.PrintableWidth();
+  const TMedlemRecord& m = *Medlem;
+  pen.Y += 10;
+  pen.Room(6);
+  Print.SetBold(true);
+  pen.Y = Print.PrintAt("SORTERT", 0, 3, pen.Y, -1);
+  pen.Rule(3, width - 1);
+  pen.Y += 0.5;
+  Print.PrintAt("Lev.Nr", 0, 3, pen.Y, -1);
+  Print.PrintAt("Dato", 0, 24, pen.Y, -1);
+  pen.Right("Sortert", 58);
+  Print.PrintAt("PrisGruppe", 0, 58, pen.Y, -1);
+  pen.Right("Kg", 99);
+  pen.Right("Kr/Kg", 114);
+  pen.Right("Sum", 134);
+  Print.PrintAt("Anmerk", 0, 134, pen.Y, -1);
+  Print.SetBold(false);
+  pen.Y += pen.Line() + 0.2;
+  pen.Rule(3, width - 1);
+  pen.Y += 0.5;
+  const std::string memberOrg = m.SalgsOrg.get();
+  for (const TAvreknLinje& L : Linjer) {
+    if (L.Kind != AvreknLinjeKind::Sortering || L.Skip) continue;
+    double priceSum = 0, kgSum = 0;
+    for (const TAvreknPrisLinje& p : L.Priser) {
+      priceSum += p.Pris;
+      kgSum += p.Kg;
+    }
+    if (!MedFeil && !(priceSum > 0)) continue;
+    pen.Room(4);
+    const double line = pen.Line();
+    double first = pen.Y;
+    const std::int32_t firstPage = Print.PageNo;
+    Print.PrintAt(IntText(L.LeveringNr), 0, 3, first, -1);
+    Print.PrintAt(AvrPrintDay(L.Dato), 0, 24, first, -1);
+    pen.Num(0, 58, L.SortertAntall, first);
+    Print.PrintClipped(L.Anmerk.get(), 134, first, width);
+    Print.PrintClipped(L.Sort.get(), 24, first + line, 58);
+    if (MedFeil && !TdBFK::SameCode(L.SalgOrg.get(), memberOrg))
+      Print.PrintClipped(L.SalgOrg.get(), 3, first + line, 24);
+    if (!(kgSum > 0.1)) {
+      pen.Y = first + 2 * line;
       pen.Room(4);
-      const double line = pen.Line();
-      double first = pen.Y;
-      const std::int32_t firstPage = Print.PageNo;
-      Print.PrintAt(IntText(L.LeveringNr), 0, 3, first, -1);
-      Print.PrintAt(AvrPrintDay(L.Dato), 0, 24, first, -1);
-      pen.Num(0, 58, L.SortertAntall, first);
-      Print.PrintClipped(L.Anmerk.get(), 134, first, width);
-      Print.PrintClipped(L.Sort.get(), 24, first + line, 58);
-      if (MedFeil && !TdBFK::SameCode(L.SalgOrg.get(), memberOrg))
-        Print.PrintClipped(L.SalgOrg.get(), 3, first + line, 24);
-      if (!(kgSum > 0.1)) {
-        pen.Y = first + 2 * line;
-        pen.Room(4);
-        continue;
-      }
-      double leftY = first + 2 * line;
-      Print.PrintAt("¦Klasse 1¦Class 1¦Klasse 1¦¦ = " + FloatText(1, L.Klasse1Prosent) + "%", 0, 24, leftY, -1);
+      continue;
+    }
+    double leftY = first + 2 * line;
+    Print.PrintAt("¦Klasse 1¦Class 1¦Klasse 1¦¦ = " + FloatText(1, L.Klasse1Prosent) + "%", 0, 24, leftY, -1);
+    leftY += line;
+    if (std::fabs(double(L.PrisProsent) - 100.0) > 1e-6) {
+      Print.PrintAt("¦Pris¦Price¦¦ = " + FloatShortText(2, L.PrisProsent) + "%", 0, 24, leftY, -1);
       leftY += line;
-      if (std::fabs(double(L.PrisProsent) - 100.0) > 1e-6) {
-        Print.PrintAt("¦Pris¦Price¦¦ = " + FloatShortText(2, L.PrisProsent) + "%", 0, 24, leftY, -1);
-        leftY += line;
-      }
-      if (L.Okologisk) {
-        Print.PrintAt("¦ØKOLOGISK¦ECOLOGICAL¦¦", 0, 24, leftY, -1);
-        leftY += line;
-      }
-      double yy = first;
-      int printed = 0;
-      for (const TAvreknPrisLinje& p : L.Priser) {
-        const std::string name = p.PrisGruppe.get();
-        if (AvrPrintBlank(name) && !(p.Kg > 0.0001)) continue;
-        if (!MedFeil && !(p.Kg > 0.01)) continue;
-        const std::string klasse = p.Klasse >= 1 && p.Klasse <= 12 ? SorteringKlasseCode(p.Klasse) + " " : "";
-        Print.PrintClipped(klasse + name, 58, yy, 85);
-        pen.Num(1, 99, p.Antall, yy);
-        pen.Num(2, 114, p.Pris, yy);
-        pen.Num(2, 134, p.Antall * p.Pris, yy);
-        if (MedFeil) {
-          if (!AvrPrintBlank(p.Feil.get())) pen.Red(p.Feil.get(), 134, yy, width);
-        } else {
-          Print.PrintClipped(p.Anmerk.get(), 134, yy, width);
-        }
-        ++printed;
-        yy += line;
-        if (pen.Bottom() - yy <= 2 * line) {
-          pen.NewPage();
-          yy = pen.Y;
-        }
-      }
-      pen.Y = yy;
-      if (Print.PageNo == firstPage) {
-        pen.Y = std::max(pen.Y, leftY);
-        while (!(pen.Y > first + 4 * line)) pen.Y += line;
-      }
-      if (printed == 2) pen.Y += line;
-      pen.Room(4);
     }
+    if (L.Okologisk) {
+      Print.PrintAt("¦ØKOLOGISK¦ECOLOGICAL¦¦", 0, 24, leftY, -1);
+      leftY += line;
+    }
+    double yy = first;
+    int printed = 0;
+    for (const TAvreknPrisLinje& p : L.Priser) {
+      const std::string name = p.PrisGruppe.get();
+      if (AvrPrintBlank(name) && !(p.Kg > 0.0001)) continue;
+      if (!MedFeil && !(p.Kg > 0.01)) continue;
+      const std::string klasse = p.Klasse >= 1 && p.Klasse <= 12 ? SorteringKlasseCode(p.Klasse) + " " : "";
+      Print.PrintClipped(klasse + name, 58, yy, 85);
+      pen.Num(1, 99, p.Antall, yy);
+      pen.Num(2, 114, p.Pris, yy);
+      pen.Num(2, 134, p.Antall * p.Pris, yy);
+      if (MedFeil) {
+        if (!AvrPrintBlank(p.Feil.get())) pen.Red(p.Feil.get(), 134, yy, width);
+      } else {
+        Print.PrintClipped(p.Anmerk.get(), 134, yy, width);
+      }
+      ++printed;
+      yy += line;
+      if (pen.Bottom() - yy <= 2 * line) {
+        pen.NewPage();
+        yy = pen.Y;
+      }
+    }
+    pen.Y = yy;
+    if (Print.PageNo == firstPage) {
+      pen.Y = std::max(pen.Y, leftY);
+      while (!(pen.Y > first + 4 * line)) pen.Y += line;
+    }
+    if (printed == 2) pen.Y += line;
+    pen.Room(4);
   }
+}
 
-  if (AvregnPaller) {
-    std::vector<TAvreknLinje> lines;
-    const bool merge = Param.LeveringRef >= 1 && !MedFeil;
-    for (const TAvreknLinje& L : Linjer) {
-      if (L.Skip) continue;  // neither printed nor marked
-      bool merged = false;
-      if (merge)
-        for (TAvreknLinje& into : lines)
-          if (into.Kind == L.Kind && into.LeveringNr == L.LeveringNr && into.Dato == L.Dato &&
-              into.Sort.get() == L.Sort.get() && into.Priser[0].Nokkel1 == L.Priser[0].Nokkel1 &&
-              into.Priser[0].Nokkel2 == L.Priser[0].Nokkel2) {
-            into.Priser[0].Kg += L.Priser[0].Kg;
-            into.Priser[0].Antall += L.Priser[0].Antall;
-            merged = true;
-            break;
-          }
-      if (!merged) lines.push_back(L);
-    }
-    pen.Y += 10;
-    pen.Room(6);
-    detailTitles("¦VARER SENT TIL MOTTAKER¦ITEMS SENT¦¦", kAvrPrintPalleCols, "Pris");
-    for (const TAvreknLinje& L : lines) {
-      if (L.Kind != AvreknLinjeKind::PalleLinje) continue;
-      if (!MedFeil && !(L.Priser[0].Pris > 0)) continue;
-      detailRow(L, kAvrPrintPalleCols, true);
-    }
+// The pallet lines sent to the buyer; lines of one delivery, date, variety
+// and price keys are merged when the run asks for it.
+void TAvrekning::PrintPalletDetails(TAvrPrintPen& pen) {
+  std::vector<TAvreknLinje> lines;
+  const bool merge = Param.LeveringRef >= 1 && !MedFeil;
+  for (const TAvreknLinje& L : Linjer) {
+    if (L.Skip) continue;  // neither printed nor marked
+    bool merged = false;
+    if (merge)
+      for (TAvreknLinje& into : lines)
+        if (into.Kind == L.Kind && into.LeveringNr == L.LeveringNr && into.Dato == L.Dato &&
+            into.Sort.get() == L.Sort.get() && into.Priser[0].Nokkel1 == L.Priser[0].Nokkel1 &&
+            into.Priser[0].Nokkel2 == L.Priser[0].Nokkel2) {
+          into.Priser[0].Kg += L.Priser[0].Kg;
+          into.Priser[0].Antall += L.Priser[0].Antall;
+          merged = true;
+          break;
+        }
+    if (!merged) lines.push_back(L);
+  }
+  pen.Y += 10;
+  pen.Room(6);
+  PrintDetailTitles(pen, "¦VARER SENT TIL MOTTAKER¦ITEMS SENT¦¦", kAvrPrintPalleCols, "Pris");
+  for (const TAvreknLinje& L : lines) {
+    if (L.Kind != AvreknLinjeKind::PalleLinje) continue;
+    if (!MedFeil && !(L.Priser[0].Pris > 0)) continue;
+    PrintDetailRow(pen, L, kAvrPrintPalleCols, true);
   }
 }
 
