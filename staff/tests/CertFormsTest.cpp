@@ -548,4 +548,41 @@ TEST_F(CertForms, ALevelZeroUserChartsOnlyHisOwnCertificates) {
   });
 }
 
+TEST_F(CertForms, TheServiceUserSetsTheSystemIdOfTheMarkedCertificates) {
+  const std::int32_t kari = Employee("Kari", "Dale", "PAKK");
+  const std::int32_t a = Cert(kari, "TRUCK", today_ - 10, today_ + 300);
+  const std::int32_t b = Cert(kari, "HMS", today_ - 10, today_ + 300);
+  const std::int32_t c = Cert(kari, "KRAN", today_ - 10, today_ + 300);
+  CurrentUser.Level = 9;
+  // Anybody else: no "Sett sysID".
+  StaffServiceUser().Set([] { return false; });
+  TAnsattSertOversikt* f = Overview(0, "PAKK");
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->BtnSysId->isVisible());
+  testsupport::CloseClientForms();
+
+  StaffServiceUser().Set([] { return true; });
+  f = Overview(0, "PAKK");
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->BtnSysId->isVisible());
+  testsupport::MarkLines(*f->View, {a, b});
+  std::string proposed, caption;
+  testsupport::WhenModal<TMyInputShortStr>([&](TMyInputShortStr* d) {
+    proposed = d->MyEdit1->GetStr();
+    caption = testsupport::DialogText(d);
+    d->MyEdit1->clear();
+    QTest::keyClicks(d->MyEdit1, "77");
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(f->BtnSysId, Qt::LeftButton);
+  Settle();
+  StaffServiceUser().Reset();
+  EXPECT_EQ(proposed, std::to_string(SystemId)) << "the installation's own id is proposed";
+  EXPECT_NE(caption.find("Change System ID on 2 Records"), std::string::npos) << caption;
+  EXPECT_EQ(Stored<TAnsattSertRecord>(certs_, a).Header.SysId, 77);
+  EXPECT_EQ(Stored<TAnsattSertRecord>(certs_, b).Header.SysId, 77);
+  EXPECT_NE(Stored<TAnsattSertRecord>(certs_, c).Header.SysId, 77);
+  EXPECT_EQ(Stored<TAnsattSertRecord>(certs_, a).KursKode.get(), "TRUCK") << "nothing else changes";
+}
+
 }  // namespace
