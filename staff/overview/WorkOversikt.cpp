@@ -1,6 +1,8 @@
 #include "staff/overview/WorkOversikt.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 
@@ -290,6 +292,18 @@ void TWorkOversikt::FormMessage(TViewButtonMsg& Msg) {
     case TagTools: ShowTools(); break;
     default: break;
   }
+}
+
+void TWorkOversikt::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+  if (Key == Qt::Key_A && (Shift & Qt::ControlModifier)) {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit && TopPanel->isAncestorOf(edit)) {
+      edit->selectAll();
+      Key = 0;
+      return;
+    }
+  }
+  TdBForm::FormKeyDown(Key, Shift);
 }
 
 // ---------------------------------------------------------------------------

@@ -84,6 +84,9 @@ class TWorkOversikt : public TdBForm {
   void ListChanged() override;
   void FormMessage(TViewButtonMsg& Msg) override;
   void BeforeNewRecordForm(void* Record) override;
+  // Ctrl+A in a field of the filter bar selects the field's text (in the
+  // grid it marks the lines, as in every overview).
+  void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
   // A new period belongs to the chosen employee: without one the user is
   // asked to choose one first and no form opens.
   void TBtnAddClick() override;

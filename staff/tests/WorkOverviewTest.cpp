@@ -922,4 +922,22 @@ TEST_F(WorkOverviewForms, PeriodsLeftOpenOrOverSixteenHoursAreMarkedAndNamedBefo
   EXPECT_GT(StoredWork(normal).ExportedAt, 0);
 }
 
+TEST_F(WorkOverviewForms, ADateTypedOverTheSelectedDateFieldReplacesIt) {
+  const std::int32_t anna = Employee(12, "Anna", "Berg", 200);
+  Period(anna, monday_, 7, 15);
+  Period(anna, monday_ - 400, 7, 15);
+  TWorkOversikt* f = Open(anna, monday_ - 1000, monday_ + 6);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(testsupport::LineFps(*f->View).size(), 4u) << "two periods, the separator and the sum";
+  // The user selects the from date (Ctrl+A) and types a new one, then
+  // leaves it.
+  f->Date1->setFocus();
+  QTest::keyClick(f->Date1, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f->Date1, QString::fromStdString(DateText(false, true, monday_ - 7)));
+  QTest::keyClick(f->Date1, Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(f->Date1->GetDayNumber(), monday_ - 7);
+  EXPECT_EQ(f->View->LineCount(), 1) << "the list covers the typed period";
+}
+
 }  // namespace
