@@ -211,7 +211,7 @@ void TdBAnsatt::InitWorkFromEmployee(const TAnsattRecord& Employee, TWorkRecord&
   Work.Activity.set(Utf8Left(CurrentActivity, 30));
   // The first lunch break starts four hours after the period's start,
   // rounded to the minute.
-  Work.Lunch1Start = RoundToMinute(TimeOfDay(NowDateTime()) + 4.0 / 24.0);
+  Work.Lunch1Start = TimeOfDay(RoundToMinute(LunchStartAfter(TimeOfDay(NowDateTime()))));
 }
 
 double TdBAnsatt::RoundToMinute(double Time) { return std::round(Time * 1440.0) / 1440.0; }
@@ -286,8 +286,9 @@ bool TdBAnsatt::ClockIn(std::int32_t Fp, const std::string& Activity, bool& WasI
     if (minutes > 0 && minutes < Employee.StartLimitMin)
       work.StartTid = RoundToMinute(Employee.StartTime);
   }
-  // The first lunch break four hours after the period's start.
-  work.Lunch1Start = RoundToMinute(work.StartTid + 4.0 / 24.0);
+  // The first lunch break four hours after the period's start, past
+  // midnight for a start from 20:00 on.
+  work.Lunch1Start = TimeOfDay(RoundToMinute(LunchStartAfter(work.StartTid)));
   if (FixedLunchBreaks.Fixed) {
     work.Lunch1Start = RoundToMinute(FixedLunchBreaks.Lunch1Start);
     work.Lunch2Start = RoundToMinute(FixedLunchBreaks.Lunch2Start);

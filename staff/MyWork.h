@@ -13,6 +13,11 @@
 #include "records/staff/WorkRecord.h"
 
 // Work periods of table "Work".
+// Said when a work period would be made or saved without an employee.
+inline constexpr const char* kChooseEmployeeText =
+    "¦Velg en ansatt for arbeidsperioden¦Choose an employee for the work period¦"
+    "Vel ein tilsett for arbeidsperioden¦¦";
+
 class TdBWork : public TTableForms<TdBWork, "TdBWork"> {
  public:
   explicit TdBWork(TEntityWindow* Owner = nullptr);

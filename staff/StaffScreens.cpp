@@ -17,6 +17,11 @@
 std::int32_t SalaryPeriodStartDay = 1;
 std::array<TStaffWorkTypeCode, StaffWorkTypeCodeCount> StaffWorkTypeCodes{};
 
+THookSlot<bool()>& StaffServiceUser() {
+  static THookSlot<bool()> slot("StaffServiceUser", [] { return false; });
+  return slot;
+}
+
 void RegisterStaff() {
   SetEditFormMaker<TAnsattItemEdit>(TdBAnsattItem::EditFormMaker());
   RegisterStaffWork();

@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/lib/HookSlot.h"
 #include "staff/SalarySetup.h"
 
 // Installs the staff module's form makers and screens. Called by the main
 // form's registration after the modules it uses; a second call puts the
 // same makers back.
 void RegisterStaff();
+
+// Whether the logged-in user is the service user (the clock station's test
+// buttons, "Sett sysID" of the certificates). Set by the main window; false
+// until then.
+THookSlot<bool()>& StaffServiceUser();
 
 // ---------------------------------------------------------------------------
 // Settings handed over by the system settings (the shell connects its

@@ -1,7 +1,9 @@
 #include "staff/WorkCalc.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "foundation/lib/MyLan.h"
 #include "staff/SalarySetup.h"
 
 double LunchOverlapHours(double Minutes, double LunchStart, double WindowStart,
@@ -32,6 +34,11 @@ double WorkHoursInWindow(const TWorkRecord& Work, double FromHour, double ToHour
   return hours / 24;
 }
 
+double LunchStartAfter(double StartTime) {
+  const double lunch = StartTime + 4.0 / 24.0;
+  return lunch - std::floor(lunch);
+}
+
 void SplitWorkHours(std::int32_t SetUp, TWorkRecord& Work) {
   double dag = 0, kveld = 0, natt = 0;
   SalaryShiftStarts(SetUp, dag, kveld, natt);
@@ -39,4 +46,24 @@ void SplitWorkHours(std::int32_t SetUp, TWorkRecord& Work) {
   Work.TimerKveld = static_cast<float>(WorkHoursInWindow(Work, kveld, natt) * 24);
   Work.TimerNatt = static_cast<float>(
       (WorkHoursInWindow(Work, 0, dag) + WorkHoursInWindow(Work, natt, 24)) * 24);
+}
+
+TPeriodCheck PeriodCheckOf(std::int32_t Dato, bool Open, double PaidHours, std::int32_t Today) {
+  if (Open && Dato > 0 && Dato < Today) return TPeriodCheck::LeftOpen;
+  if (PaidHours > kLongPeriodHours) return TPeriodCheck::OverLong;
+  return TPeriodCheck::None;
+}
+
+TPeriodCheck PeriodCheckOf(const TWorkRecord& Work, std::int32_t Today) {
+  if (Work.Turnus) return TPeriodCheck::None;
+  const bool open = Work.SluttTid == 0 && Work.DatoSlutt == 0;
+  return PeriodCheckOf(Work.Dato, open, WorkHoursInWindow(Work, 0, 24) * 24, Today);
+}
+
+std::string PeriodCheckText(TPeriodCheck Check) {
+  switch (Check) {
+    case TPeriodCheck::LeftOpen: return LanString(CurrentLan, "¦ikke logget ut¦left open¦ikkje logga ut¦¦");
+    case TPeriodCheck::OverLong: return LanString(CurrentLan, "¦over 16 timer¦over 16 hours¦over 16 timar¦¦");
+    default: return {};
+  }
 }

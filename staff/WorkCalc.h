@@ -8,6 +8,7 @@
 // Qt-free.
 
 #include <cstdint>
+#include <string>
 
 #include "records/staff/WorkRecord.h"
 
@@ -24,8 +25,28 @@ double LunchOverlapHours(double Minutes, double LunchStart, double WindowStart,
 // 0 for another type, an empty window or a period outside the window.
 double WorkHoursInWindow(const TWorkRecord& Work, double FromHour, double ToHour);
 
+// The start of the lunch break that comes four hours after a period's start
+// (both times of day, fractions of a day), wrapped past midnight: a period
+// begun at 22:00 has its lunch at 02:00 of the next day.
+double LunchStartAfter(double StartTime);
+
 // Fills TimerDag, TimerKveld and TimerNatt (hours) with the bands of salary
 // set-up SetUp (1-based): day from the day start to the evening start,
 // evening from the evening start to the night start, night from the night
 // start to 24 and from 0 to the day start.
 void SplitWorkHours(std::int32_t SetUp, TWorkRecord& Work);
+
+// Periods the office checks before they are paid: one left open (no end)
+// since an earlier day, which the clock operations never close, and one of
+// more than 16 paid hours, as a forgotten clock-out closed the next day.
+inline constexpr double kLongPeriodHours = 16;
+enum class TPeriodCheck { None, LeftOpen, OverLong };
+
+// The check of a period begun on day Dato, open (no end) or not, with
+// PaidHours hours, seen on day Today.
+TPeriodCheck PeriodCheckOf(std::int32_t Dato, bool Open, double PaidHours, std::int32_t Today);
+// The same for a stored period; a rotation period (several days by design)
+// is never marked.
+TPeriodCheck PeriodCheckOf(const TWorkRecord& Work, std::int32_t Today);
+// "ikke logget ut" / "over 16 timer" in the current language ("" for None).
+std::string PeriodCheckText(TPeriodCheck Check);

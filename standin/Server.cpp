@@ -58,6 +58,10 @@ struct TSettingDefault {
 //   with every further failure up to LoginMaxDelayMs.
 // ReplicationPeerRoot: the folder inside which a replication peer's data
 //   folder must lie; empty allows none.
+// PickingOnly: 1 makes the installation a harvest-picking one (staff and
+//   harvest picking only): the system settings carry the switch, which the
+//   server keeps whatever a client stores (the --picking-only option sets
+//   it for one run).
 const TSettingDefault kSettingDefaults[] = {
     {"SystemId", "1"},
     {"ClientVersion", ""},
@@ -73,6 +77,7 @@ const TSettingDefault kSettingDefaults[] = {
     {"LoginDelayMs", "1000"},
     {"LoginMaxDelayMs", "30000"},
     {"ReplicationPeerRoot", ""},
+    {"PickingOnly", "0"},
 };
 
 // How long a long request works before it lets waiting requests in.
@@ -236,6 +241,7 @@ bool TStandInServer::Open(std::string& error) {
       settings_[d.key] = TrimText(value);
     }
   }
+  if (options_.PickingOnly >= 0) settings_["PickingOnly"] = options_.PickingOnly > 0 ? "1" : "0";
   std::int32_t n = 0;
   systemId_ = ParseIntText(Setting("SystemId", "1"), n) && n > 0 ? n : 1;
   hashIterations_ = options_.HashIterations > 0 ? options_.HashIterations

@@ -70,6 +70,9 @@ struct TStandInOptions {
   std::int32_t LoginFreeFailures = -1;
   std::int64_t LoginDelayMs = -1;
   std::int64_t LoginMaxDelayMs = -1;
+  // Harvest picking (the system settings' picking switch): 1 on, 0 off,
+  // below 0 the settings file's "PickingOnly".
+  std::int32_t PickingOnly = -1;
   // For tests: called by the walks of lists and server functions with each
   // record they read (the table's number and the record's fp) while their
   // request holds the lock.

@@ -12,7 +12,8 @@
 // before, so that such a login does not wipe it by saving; from a login
 // given the password a blank clears it. Storing the record
 // needs an ordinary staff user with access area "System oppsett" or the
-// administrator level.
+// administrator level. The harvest-picking switch is the server's: the
+// record carries its setting "PickingOnly" (StandIn.cfg or --picking-only).
 
 #include <cstring>
 #include <string>
@@ -54,8 +55,15 @@ bool SessionUser(TFunctionContext& c, TUserRecord& u) {
   return true;
 }
 
+// The picking switch is the server's own (its setting "PickingOnly"): the
+// record always carries it, whatever was stored.
+void PutPickingSwitch(TFunctionContext& c, TSystemConfigRecord& r) {
+  r.PickingOnly = c.ServerSetting("PickingOnly", "0") == "1" ? 1 : 0;
+}
+
 // The record as this session may see it, into the call's buffer.
 void GiveRecord(TFunctionContext& c, TBufferCall& call, TSystemConfigRecord r) {
+  PutPickingSwitch(c, r);
   BlankSystemSecrets(c.Rights(), r);
   call.Buffer.assign(reinterpret_cast<const char*>(&r), sizeof r);
 }
@@ -87,6 +95,7 @@ std::int32_t Save(TFunctionContext& c, TBufferCall& call) {
   TSystemConfigRecord r;
   std::memcpy(&r, call.Buffer.data(), sizeof r);
   KeepSystemSecrets(c.Rights(), r, StoredRecord(c));
+  PutPickingSwitch(c, r);
   const std::string bytes(reinterpret_cast<const char*>(&r), sizeof r);
   if (!c.PutValue(kValueKey, HexOf(bytes))) {
     c.Log("system settings: the record could not be stored");

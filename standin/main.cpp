@@ -5,11 +5,15 @@
 //                 [--max-connections-per-address N] [--max-request-records N]
 //                 [--max-reply-bytes N] [--max-function-ms MS]
 //                 [--login-free-failures N] [--login-delay MS]
-//                 [--login-max-delay MS] [--demo-data]
+//                 [--login-max-delay MS] [--demo-data] [--picking-only]
 //
 // With --demo-data the demo data of a new user (DemoData.h) are written into
 // the data folder before the server listens; what is there already is kept,
 // so the switch may be given at every start.
+//
+// With --picking-only the installation runs harvest picking (the system
+// settings' picking switch, which the server keeps); without it the data
+// folder's StandIn.cfg decides ("PickingOnly=1").
 //
 // The limits of fairness and logins default to the data folder's
 // StandIn.cfg (LoginTimeoutMs, MaxConnectionsPerAddress, MaxRequestRecords,
@@ -78,7 +82,7 @@ int Usage() {
                "                     [--max-connections-per-address N] [--max-request-records N]\n"
                "                     [--max-reply-bytes N] [--max-function-ms MS]\n"
                "                     [--login-free-failures N] [--login-delay MS]\n"
-               "                     [--login-max-delay MS] [--demo-data]\n"
+               "                     [--login-max-delay MS] [--demo-data] [--picking-only]\n"
                "                     [--refuse-function TABLE:FUNCTION:TEXT]...\n");
   return 2;
 }
@@ -144,6 +148,8 @@ int main(int argc, char** argv) {
       filePortGiven = true;
     } else if (arg == "--demo-data") {
       demoData = true;
+    } else if (arg == "--picking-only") {
+      options.PickingOnly = 1;
     } else if (arg == "--refuse-function" && i + 1 < argc) {
       if (!ParseRefusal(argv[++i], options)) return Usage();
     } else {

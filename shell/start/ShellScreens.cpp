@@ -135,6 +135,7 @@ void RegisterShell() {
   TdbDoc::SpecialUser().Set(serviceUser);
   FeltSpecialUser().Set(serviceUser);
   EdiSupportUser().Set(serviceUser);
+  StaffServiceUser().Set(serviceUser);
   // The field overview offers the picking areas where the system runs
   // harvest picking.
   FeltHarvestPickingOn().Set([] { return SystemConfig.PickingOnly != 0; });

@@ -98,6 +98,9 @@ TAnsattSertEdit::TAnsattSertEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   connect(CPlanlagt, &QAbstractButton::clicked, this, [this] { ApplyPlanned(true); });
   connect(CUtgarAldri, &QAbstractButton::clicked, this, [this] { ApplyNeverExpires(); });
   FinishLayoutWithDocuments();
+  // "Lagre" and "Avbryt" keep to the bottom edge when the form is fitted to
+  // a small screen (its fields then scroll above them).
+  AnchorAtCurrentSize(this);
 }
 
 void TAnsattSertEdit::AfterFormCreate() {

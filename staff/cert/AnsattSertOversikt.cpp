@@ -24,6 +24,7 @@
 #include "records/staff/AnsattRecord.h"
 #include "records/staff/AnsattSertRecord.h"
 #include "staff/MyAnsatt.h"
+#include "staff/StaffScreens.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/LookupCombos.h"
@@ -129,6 +130,9 @@ TAnsattSertOversikt::TAnsattSertOversikt(QWidget* Owner, TdbView* Table,
   BtnSms->setObjectName("BtnSms");
   BtnChart = AddMsgButton("Gannt", "Gannt", TagChart, 70, 0);
   BtnChart->setObjectName("BtnChart");
+  BtnSysId = AddMsgButton("Sett sysID", "Set sysID", TagSysId, 80, 0);
+  BtnSysId->setObjectName("BtnSysId");
+  BtnSysId->setVisible(StaffServiceUser()());
   BtnChangeCode->setVisible(CurrentUser.Level >= 9);
   BtnShowHolder->setVisible(!oneEmployee_);
   BtnMail->setVisible(!oneEmployee_);
@@ -199,6 +203,7 @@ void TAnsattSertOversikt::FormMessage(TViewButtonMsg& Msg) {
     case TagMail: MailHolders(); break;
     case TagSms: SmsHolders(); break;
     case TagChart: OpenChart(); break;
+    case TagSysId: SetSystemId(); break;
     default: break;
   }
 }
@@ -229,6 +234,38 @@ void TAnsattSertOversikt::ChangeCourseCode() {
     r.StcwRef.set(Utf8Left(TrimText(fk->Str223.get()), 40));
     if (Table()->WriteRecord(&r)) RefreshLine(row);
   }
+}
+
+int TAnsattSertOversikt::SetSystemId() {
+  if (!StaffServiceUser()() || !View->RequireSelection(LanText("¦Sett sysID¦Set sysID¦¦")))
+    return 0;
+  const std::int32_t selected = View->LinkLines().SelectedCount();
+  std::string text = std::to_string(SystemId);
+  if (!AskShortStr(this, "New ID", "Change System ID on " + std::to_string(selected) + " Records",
+                   text))
+    return 0;
+  std::int32_t id = 0;
+  if (!ParseIntText(TrimText(text), id) || id <= 0) {
+    UiBridge().MessageDlg("'" + text + "' " +
+                              LanText("¦er ikke et gyldig heltall¦is not a valid integer value¦"
+                                      "er ikkje eit gyldig heiltal¦¦"),
+                          TMsgDlgType::Error, mbOK);
+    return 0;
+  }
+  int changed = 0;
+  std::int32_t row = -1, fp = 0;
+  while (View->LinkLines().NextSelectedFp(row, fp)) {
+    TAnsattSertRecord r{};
+    if (fp <= 0 || !Table()->ReadAndLock(fp, &r)) continue;
+    r.Header.SysId = id;
+    if (Table()->WriteRecord(&r)) {
+      ++changed;
+      RefreshLine(row);
+    } else {
+      Table()->UnlockRecord(&r);
+    }
+  }
+  return changed;
 }
 
 int TAnsattSertOversikt::CopyFrom(std::int32_t OtherFp) {

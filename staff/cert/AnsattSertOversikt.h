@@ -30,6 +30,7 @@ class TAnsattSertOversikt : public TdBForm {
   static constexpr int TagMail = 2104;
   static constexpr int TagSms = 2105;
   static constexpr int TagChart = 2106;
+  static constexpr int TagSysId = 2107;
 
   TAnsattSertOversikt(QWidget* Owner, TdbView* Table, const std::string& Department,
                       std::int32_t Type, std::int32_t ExpiryLimit, std::int32_t EmployeeFp);
@@ -45,6 +46,7 @@ class TAnsattSertOversikt : public TdBForm {
   TMyBitBtn* BtnMail;         // "Send E-Post"
   TMyBitBtn* BtnSms;          // "Send SMS"
   TMyBitBtn* BtnChart;        // "Gannt"
+  TMyBitBtn* BtnSysId;        // "Sett sysID" (the service user only)
 
   std::int32_t EmployeeFp() const { return employeeFp_; }
   bool OneEmployee() const { return oneEmployee_; }
@@ -55,6 +57,9 @@ class TAnsattSertOversikt : public TdBForm {
   void RefreshList();
   void ShowHolder();
   void ChangeCourseCode();
+  // "Sett sysID": the selected certificates get the system id the user
+  // gives (the installation's own proposed); the number changed.
+  int SetSystemId();
   // The certificates of another employee (OtherFp) copied to this one; the
   // number copied.
   int CopyFrom(std::int32_t OtherFp);

@@ -1,7 +1,10 @@
 #include "staff/overview/WorkOversikt.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +47,9 @@ constexpr int TagChangeWork = 2101;
 constexpr int TagLogOut = 2102;
 constexpr int TagTools = 2103;
 constexpr const char* kDateTitle = "¦Dato¦Date¦¦";
+constexpr const char* kEndTitle = "¦Slutt¦End¦¦";
+// A period to check (left open or over 16 hours).
+constexpr std::uint16_t kCheckFlag = 0x2000;
 
 std::string Lan(const char* Text) { return LanText(Text); }
 
@@ -77,6 +83,7 @@ TWorkOversikt::TWorkOversikt(QWidget* Owner, TdbView* Table, std::int32_t Employ
   CBDecimal->setToolTip("30 min = 0,5");
   BtnUpdate = bar.Refresh();
   LSum = bar.Figure("LSum", 120);
+  LChecks = bar.Figure("LChecks", 300);
   bar.HiddenWhenPicking();
   bar.Finish();
   TopPanel->setFixedHeight(66);
@@ -139,6 +146,12 @@ TWorkOversikt::TWorkOversikt(QWidget* Owner, TdbView* Table, std::int32_t Employ
   };
   for (TMyDate* d : {Date1, Date2})
     connect(d, &TMyMaskEdit::Exited, this, [this] { RefreshList(); });
+  // Periods to check are drawn in red.
+  View->OnDrawCell = [this](QPainter& Canvas, std::int32_t LineNr, std::int32_t ColNr, int x,
+                            int y, const QRect& Rect, const std::string& s) {
+    if (LineChecked(LineNr) && !View->IsSelected(LineNr)) Canvas.setPen(Qt::red);
+    View->DrawCellDefault(Canvas, LineNr, ColNr, x, y, Rect, s);
+  };
   building_ = false;
   RefreshList();
   resize(std::max(width(), 1000), std::max(height(), 450));
@@ -189,8 +202,44 @@ void TWorkOversikt::ListChanged() {
   UpdateSum();
 }
 
+bool TWorkOversikt::LineChecked(std::int32_t Line) const {
+  return Line >= 0 && Line < View->LineCount() && View->LineHasFlags(Line, kCheckFlag);
+}
+
+void TWorkOversikt::MarkPeriods() {
+  std::int32_t dateCol = -1, endCol = -1, sumCol = -1;
+  View->FindColumn(kDateTitle, dateCol, 2, false);
+  View->FindColumn(kEndTitle, endCol, 0, false);
+  for (std::int32_t c = 0; c < View->ColumnCount(); ++c)
+    if (View->ColumnTitle(c) == "Sum") sumCol = c;
+  const std::int32_t today = TodayDayNumber();
+  int open = 0, longOnes = 0;
+  for (std::int32_t line = 0; line < View->LineCount(); ++line) {
+    const std::uint16_t flags = View->LineFlags(line);
+    TPeriodCheck check = TPeriodCheck::None;
+    if (View->LineFp(line) > 0 && dateCol >= 0) {
+      const bool noEnd = endCol >= 0 && TrimText(View->Cell(line, endCol)).empty();
+      const double hours = sumCol >= 0 ? View->CellHours(line, sumCol) : 0;
+      check = PeriodCheckOf(View->CellDay(line, dateCol), noEnd, hours, today);
+    }
+    if (check == TPeriodCheck::LeftOpen) ++open;
+    if (check == TPeriodCheck::OverLong) ++longOnes;
+    const auto marked = static_cast<std::uint16_t>(
+        check == TPeriodCheck::None ? flags & ~kCheckFlag : flags | kCheckFlag);
+    if (marked != flags) View->SetLineFlags(line, marked);
+  }
+  std::string text;
+  if (open > 0) text = std::to_string(open) + " " + PeriodCheckText(TPeriodCheck::LeftOpen);
+  if (longOnes > 0)
+    text += (text.empty() ? "" : ", ") + std::to_string(longOnes) + " " +
+            PeriodCheckText(TPeriodCheck::OverLong);
+  LChecks->setText(QString::fromStdString(text));
+  LChecks->setStyleSheet(text.empty() ? QString() : QString("color: red"));
+}
+
 void TWorkOversikt::UpdateSum() {
   if (updatingSum_) return;
+  MarkPeriods();
   updatingSum_ = true;
   LSum->clear();
   TStrFpList& lines = View->Lines();
@@ -245,8 +294,29 @@ void TWorkOversikt::FormMessage(TViewButtonMsg& Msg) {
   }
 }
 
+void TWorkOversikt::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+  if (Key == Qt::Key_A && (Shift & Qt::ControlModifier)) {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit && TopPanel->isAncestorOf(edit)) {
+      edit->selectAll();
+      Key = 0;
+      return;
+    }
+  }
+  TdBForm::FormKeyDown(Key, Shift);
+}
+
 // ---------------------------------------------------------------------------
 // A new period
+
+void TWorkOversikt::TBtnAddClick() {
+  if (employeeFp_ <= 0) {
+    LanMessageDlg(this, LanText(kChooseEmployeeText), TMsgDlgType::Error, mbOK);
+    if (LookupAnsatt->isVisible()) LookupAnsatt->setFocus();
+    return;
+  }
+  TdBForm::TBtnAddClick();
+}
 
 void TWorkOversikt::BeforeNewRecordForm(void* Record) {
   auto* w = static_cast<TWorkRecord*>(Record);
@@ -280,7 +350,7 @@ void TWorkOversikt::BeforeNewRecordForm(void* Record) {
     w->Lunch1Start = FixedLunchBreaks.Lunch1Start;
     w->Lunch2Start = FixedLunchBreaks.Lunch2Start;
   } else {
-    w->Lunch1Start = w->StartTid + 4.0 / 24;
+    w->Lunch1Start = LunchStartAfter(w->StartTid);
     w->Lunch2Start = 0;
   }
 }
@@ -476,6 +546,29 @@ void TWorkOversikt::ExportBaseHours() {
                       " Huldt & Lillevik",
                   TMsgDlgType::Error, mbOK);
     return;
+  }
+  // Periods left open or over 16 hours are named before anything is
+  // written; the user exports them anyway or stops.
+  {
+    std::string checks;
+    const std::int32_t today = TodayDayNumber();
+    auto p = std::make_unique<TWorkRecord>();
+    std::int32_t line = -1, fp = 0;
+    while (View->NextSelectedFp(line, fp)) {
+      if (fp <= 0 || !Table()->GetRecord(fp, p.get())) continue;
+      const TPeriodCheck check = PeriodCheckOf(*p, today);
+      if (check != TPeriodCheck::None)
+        checks += DateText(false, true, p->Dato) + " " + p->Navn.get() + ": " +
+                  PeriodCheckText(check) + "\n";
+    }
+    if (!checks.empty() &&
+        LanMessageDlg(this,
+                      LanText("¦Kontroller disse periodene før lønn¦Check these periods before "
+                              "pay¦Kontroller desse periodane før løn¦¦") +
+                          ":\n" + checks +
+                          LanText("¦Eksportere likevel?¦Export anyway?¦Eksportere likevel?¦¦"),
+                      TMsgDlgType::Confirmation, mbOK | mbCancel) != mrOk)
+      return;
   }
   const bool xml = type == kAccSolvenar;
   const double now = NowDateTime();

@@ -43,6 +43,9 @@ class TWorkOversikt : public TdBForm {
   TMyLabel* LActivity;     // the activity's description
   TMyCheck* CBDecimal;     // "Minutter som desimaler" (alternative view 1 only)
   TMyLabel* LSum;
+  // How many listed periods were left open since an earlier day or have
+  // more than 16 hours ("" when none); those lines are drawn in red.
+  TMyLabel* LChecks;
   TMyBitBtn* BtnUpdate;
   TMyBitBtn* BtnChangeWork;  // "Endre arbeid"
   TMyBitBtn* BtnLogOut;      // "Logge ut"
@@ -63,6 +66,8 @@ class TWorkOversikt : public TdBForm {
   // The sum label from the list's "Sum" column ("Timer = 12:30") and, with
   // more than one period, the sum line below the list.
   void UpdateSum();
+  // Whether the line is a period to check (left open or over 16 hours).
+  bool LineChecked(std::int32_t Line) const;
 
   // "Endre arbeid", "Logge ut", the tools menu and its actions.
   void ChangeWork();
@@ -79,9 +84,17 @@ class TWorkOversikt : public TdBForm {
   void ListChanged() override;
   void FormMessage(TViewButtonMsg& Msg) override;
   void BeforeNewRecordForm(void* Record) override;
+  // Ctrl+A in a field of the filter bar selects the field's text (in the
+  // grid it marks the lines, as in every overview).
+  void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+  // A new period belongs to the chosen employee: without one the user is
+  // asked to choose one first and no form opens.
+  void TBtnAddClick() override;
 
  private:
   void ChooseEmployee(std::int32_t Fp);
+  // Marks the periods to check from the list's date, end and sum columns.
+  void MarkPeriods();
   // The chosen activity's description beside its code ("" when none).
   void ShowActivityDescription();
   // Export and removing the stamp work in alternative view 4 only: in any

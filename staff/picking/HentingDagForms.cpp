@@ -106,10 +106,17 @@ THentingDagEdit::THentingDagEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   const char* captions[Kinds] = {"¦Direktesalg¦Direct sale¦Direktesal¦¦", "¦Butikk¦Shop¦Butikk¦¦",
                                  "¦Grosisst¦Wholesaler¦Grosisst¦¦",      "¦Fryst¦Frozen¦Fryst¦¦",
                                  "Selvplukk",                            "¦Kassert¦Disposed¦Kassert¦¦"};
+  // A quantity the user left as shown (two decimals) keeps its stored kg:
+  // converting the rounded quantity back would change the kg on every save
+  // (100 kg at 12 kg a unit shows 8.33, which is 99.96 kg).
   auto quantity = [this](double R::*Field) {
     return TEntryValue<R, double>{
         [this, Field](const R& r) { return r.*Field / kgPerUnit_; },
-        [this, Field](R& r, double v) { r.*Field = v * kgPerUnit_; }};
+        [this, Field](R& r, double v) {
+          const double shown = std::round(r.*Field / kgPerUnit_ * 100) / 100;
+          if (std::fabs(v - shown) < 1e-9) return;
+          r.*Field = v * kgPerUnit_;
+        }};
   };
   for (int i = 0; i < Kinds; ++i) {
     EKg[i] = AmountField(f, quantity(kg[i]), kgNames[i], {.Decimals = 2});
@@ -181,7 +188,9 @@ void THentingDagEdit::AfterFill(const THentingDagRecord& Record) {
 }
 
 void THentingDagEdit::AfterRead(THentingDagRecord& Record) {
-  Record.SumKg = NumberIn(EKgSum) * kgPerUnit_;
+  // The total is the sum of the six stored kg, not the rounded total shown.
+  Record.SumKg = Record.KgDirekte + Record.KgButikk + Record.KgGrossist + Record.KgFryst +
+                 Record.KgSelvplukk + Record.KgKassert;
   Record.SumBelop = NumberIn(EKrSum);
   Record.PrisPrEnhet = NumberIn(EKrPrKg);
 }

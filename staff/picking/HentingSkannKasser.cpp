@@ -145,6 +145,9 @@ THentingSkannKasser::THentingSkannKasser(QWidget* Owner, const std::string& Sett
       medlemNavn_ = a->HiredByName.get();
     }
   }
+  loginMedlemFp_ = medlemFp_;
+  loginMedlemNr_ = medlemNr_;
+  loginMedlemNavn_ = medlemNavn_;
   // Morning or afternoon.
   const double now = NowDateTime();
   const double time = now - std::floor(now);
@@ -167,7 +170,7 @@ THentingSkannKasser::THentingSkannKasser(QWidget* Owner, const std::string& Sett
     ViewType = 1002;
     Nr = 101;
     Mask = 1;
-    L1 = medlemFp_;
+    L1 = loginMedlemFp_;
     L2 = 0;
     L3 = static_cast<std::int32_t>(std::floor(NowDateTime()));
     Filter = "|" + TrimText(FKHovedGruppe->Text()) + "|" +
@@ -226,10 +229,22 @@ bool THentingSkannKasser::eventFilter(QObject* Watched, QEvent* Event) {
 void THentingSkannKasser::FeltChosen(std::int32_t Fp) {
   feltFp_ = Fp > 0 ? Fp : 0;
   feltNavn_ = Utf8Left(TrimText(DBLookupFelt->CurrentText()), 40);
+  // The crates are booked for the field's grower; a field without one
+  // leaves the login's grower.
+  medlemFp_ = loginMedlemFp_;
+  medlemNr_ = loginMedlemNr_;
+  medlemNavn_ = loginMedlemNavn_;
   TdbView* fields = FieldTable();
   if (feltFp_ <= 0 || fields == nullptr) return;
   auto f = std::make_unique<TFeltRecord>();
   if (!fields->GetRecord(feltFp_, f.get())) return;
+  if (f->MedlemFp > 0) {
+    medlemFp_ = f->MedlemFp;
+    medlemNr_ = f->MedlemsNr;
+    std::string name;
+    if (TdbView* members = TableList.Find("Medlem")) members->GetRecordTextByFp(f->MedlemFp, name);
+    if (f->MedlemFp != loginMedlemFp_ || !TrimText(name).empty()) medlemNavn_ = TrimText(name);
+  }
   if (TrimText(FKHovedGruppe->Text()).empty() && !f->Hovedgruppe.empty()) {
     FKHovedGruppe->SetItem(f->Hovedgruppe.get());
     FKUndergruppe->ChangeMaster(f->Hovedgruppe.get());
@@ -276,6 +291,13 @@ void THentingSkannKasser::BtnAddClick() {
     EBrutto->setFocus();
     return;
   }
+  // A picking without a grower is paid by nobody's prices.
+  if (medlemFp_ <= 0) {
+    Tell(LanText("¦Feltet har ingen dyrker, velg et felt med dyrker¦The field has no grower, "
+                 "choose a field with a grower¦Feltet har ingen dyrkar, vel eit felt med dyrkar¦¦"));
+    DBLookupFelt->setFocus();
+    return;
+  }
   if (henterFp_ <= 0) {
     Tell(LanText("¦Plukker ikke valgt¦Picker not selected¦Hentar ikkje valgt¦¦"));
     DBLookupHenter->setFocus();
@@ -297,7 +319,7 @@ bool THentingSkannKasser::WritePicking(void* Record) {
 }
 
 std::int32_t THentingSkannKasser::AddCrate(double Weight) {
-  if (std::abs(Weight) < 0.05 || dBHenting == nullptr) return -1;
+  if (std::abs(Weight) < 0.05 || dBHenting == nullptr || medlemFp_ <= 0) return -1;
   auto h = std::make_unique<THentingRecord>();
   std::memset(h.get(), 0, sizeof *h);
   const double from = ETidFra->GetTime();

@@ -84,6 +84,11 @@ class THentingSkannKasser : public TVektFormBase {
   std::int32_t medlemFp_ = 0;
   std::int32_t medlemNr_ = 0;
   std::string medlemNavn_;
+  // The login's grower (a worker's hiring grower), whose fields are offered;
+  // 0 for the office, which is offered every field.
+  std::int32_t loginMedlemFp_ = 0;
+  std::int32_t loginMedlemNr_ = 0;
+  std::string loginMedlemNavn_;
 
   TdbView* badgeTable_ = nullptr;
   decltype(TdbView::OnBarcode) previousBadgeHandler_;

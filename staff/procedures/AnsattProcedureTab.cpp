@@ -52,6 +52,9 @@ TMyBitBtn* Button(QWidget* Parent, const char* Name, const char* No, const char*
   return b;
 }
 
+// The height of each procedure list, in pixels.
+constexpr int kListHeight = 180;
+
 }  // namespace
 
 TAnsattProcedureTab::TAnsattProcedureTab(TdBEdit* Form, QWidget* Page) : QWidget(Page), form_(Form) {
@@ -89,6 +92,8 @@ TAnsattProcedureTab::TAnsattProcedureTab(TdBEdit* Form, QWidget* Page) : QWidget
   auto* toDoBox = new QVBoxLayout(toDoPage);
   ViewToDo = new TView(toDoPage);
   ViewToDo->setObjectName("ViewToDo");
+  // The grid asks for no height of its own: room for about eight lines.
+  ViewToDo->setMinimumHeight(kListHeight);
   toDoBox->addWidget(ViewToDo, 1);
   auto* toDoButtons = new QHBoxLayout;
   BtnDocDone = Button(toDoPage, "BtnDocDone", "Dokument gjennomgått", "Document done",
@@ -104,6 +109,7 @@ TAnsattProcedureTab::TAnsattProcedureTab(TdBEdit* Form, QWidget* Page) : QWidget
   auto* doneBox = new QVBoxLayout(donePage);
   ViewDone = new TView(donePage);
   ViewDone->setObjectName("ViewDone");
+  ViewDone->setMinimumHeight(kListHeight);
   doneBox->addWidget(ViewDone, 1);
   auto* doneButtons = new QHBoxLayout;
   BtnShowDone = Button(donePage, "BtnShowDone", "Vis dokument", "Show document", "Vis dokument");

@@ -816,4 +816,17 @@ TEST(EmployeeWorkRangeTest, RotationEmployeesPickersAndOthersSeeTheirOwnPeriod) 
   }
 }
 
+TEST_F(AnsattEditForms, TheProceduresPageShowsItsListsWithRoomForLines) {
+  TAnsattEdit* f = OpenNew();
+  ASSERT_NE(f, nullptr);
+  f->Pages->setCurrentWidget(f->TabProcedures);
+  Settle();
+  for (const char* name : {"ViewToDo"}) {  // the list shown first
+    auto* list = f->findChild<QWidget*>(name);
+    ASSERT_NE(list, nullptr) << name;
+    EXPECT_TRUE(list->isVisible()) << name;
+    EXPECT_GE(list->height(), 100) << name << " has no room for its lines";
+  }
+}
+
 }  // namespace

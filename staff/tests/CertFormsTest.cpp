@@ -548,4 +548,66 @@ TEST_F(CertForms, ALevelZeroUserChartsOnlyHisOwnCertificates) {
   });
 }
 
+TEST_F(CertForms, TheServiceUserSetsTheSystemIdOfTheMarkedCertificates) {
+  const std::int32_t kari = Employee("Kari", "Dale", "PAKK");
+  const std::int32_t a = Cert(kari, "TRUCK", today_ - 10, today_ + 300);
+  const std::int32_t b = Cert(kari, "HMS", today_ - 10, today_ + 300);
+  const std::int32_t c = Cert(kari, "KRAN", today_ - 10, today_ + 300);
+  CurrentUser.Level = 9;
+  // Anybody else: no "Sett sysID".
+  StaffServiceUser().Set([] { return false; });
+  TAnsattSertOversikt* f = Overview(0, "PAKK");
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->BtnSysId->isVisible());
+  testsupport::CloseClientForms();
+
+  StaffServiceUser().Set([] { return true; });
+  f = Overview(0, "PAKK");
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->BtnSysId->isVisible());
+  testsupport::MarkLines(*f->View, {a, b});
+  std::string proposed, caption;
+  testsupport::WhenModal<TMyInputShortStr>([&](TMyInputShortStr* d) {
+    proposed = d->MyEdit1->GetStr();
+    caption = testsupport::DialogText(d);
+    d->MyEdit1->clear();
+    QTest::keyClicks(d->MyEdit1, "77");
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(f->BtnSysId, Qt::LeftButton);
+  Settle();
+  StaffServiceUser().Reset();
+  EXPECT_EQ(proposed, std::to_string(SystemId)) << "the installation's own id is proposed";
+  EXPECT_NE(caption.find("Change System ID on 2 Records"), std::string::npos) << caption;
+  EXPECT_EQ(Stored<TAnsattSertRecord>(certs_, a).Header.SysId, 77);
+  EXPECT_EQ(Stored<TAnsattSertRecord>(certs_, b).Header.SysId, 77);
+  EXPECT_NE(Stored<TAnsattSertRecord>(certs_, c).Header.SysId, 77);
+  EXPECT_EQ(Stored<TAnsattSertRecord>(certs_, a).KursKode.get(), "TRUCK") << "nothing else changes";
+}
+
+// A control that the user sees and can reach with the mouse: shown, inside
+// its window, and the widget under its middle.
+bool Reachable(QWidget* Control) {
+  QWidget* window = Control->window();
+  const QPoint middle = Control->mapTo(window, Control->rect().center());
+  QWidget* under = window->childAt(middle);
+  return Control->isVisible() && window->rect().contains(Control->geometry().translated(
+                                     Control->parentWidget()->mapTo(window, QPoint(0, 0)))) &&
+         (under == Control || Control->isAncestorOf(under));
+}
+
+TEST_F(CertForms, TheCertificateFormShowsSaveAndCancel) {
+  const std::int32_t kari = Employee("Kari", "Dale", "PAKK");
+  const std::int32_t a = Cert(kari, "TRUCK", today_ - 10, today_ + 300);
+  TAnsattSertEdit* f = OpenCert(a);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(Reachable(f->OKBtn)) << "Lagre";
+  EXPECT_TRUE(Reachable(f->CloseBtn)) << "Avbryt";
+  // "Lagre" saves with a click.
+  testsupport::TypeOver(f->MAnmerk, "Fornyes i mars");
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(Stored<TAnsattSertRecord>(certs_, a).Anmerk.get(), "Fornyes i mars");
+}
+
 }  // namespace

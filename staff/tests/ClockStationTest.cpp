@@ -22,6 +22,7 @@
 #include "records/staff/WorkRecord.h"
 #include "staff/MyAnsatt.h"
 #include "staff/MyWork.h"
+#include "staff/StaffScreens.h"
 #include "staff/work/AnsattLogInOut.h"
 #include "staff/work/ClockOps.h"
 #include "deliveries/scale/SerialPortSelect.h"
@@ -70,6 +71,29 @@ class ClockStation : public testsupport::AdminSession {
     EXPECT_TRUE(employees_.WriteRecord(a.get()));
     return a->Header.RecNo;
   }
+
+  // Employee Nr with card Card and an unpaid lunch of LunchMinutes.
+  std::int32_t EmployeeWithLunch(std::int32_t Nr, std::int32_t Card, std::int32_t LunchMinutes) {
+    const std::int32_t fp = Employee(Nr, Card);
+    TAnsattRecord a = Stored<TAnsattRecord>(employees_, fp);
+    EXPECT_TRUE(employees_.ReadAndLock(fp, &a));
+    a.LunchLengd = LunchMinutes;
+    a.PayedLunch = 0;
+    EXPECT_TRUE(employees_.WriteRecord(&a));
+    employees_.Cache.Invalidate(fp);
+    return fp;
+  }
+
+  // The employee's last period (the server's answer to the station).
+  std::int32_t LastPeriodOf(std::int32_t Fp) {
+    std::int32_t workFp = 0;
+    std::uint8_t kind = 0;
+    double in = 0, out = 0;
+    work_.LastClockTimes(Fp, workFp, kind, in, out);
+    return workFp;
+  }
+
+  static double PaidHours(const TWorkRecord& w) { return w.TimerDag + w.TimerKveld + w.TimerNatt; }
 
   std::int32_t OpenPeriodOf(std::int32_t Fp) {
     employees_.Cache.Invalidate(Fp);
@@ -145,6 +169,97 @@ TEST_F(ClockStation, CardReadersClockInChangeActivityAndClockOut) {
   // An unknown card is reported.
   in_.DeviceSends("WORKER-99?");
   QTRY_VERIFY_WITH_TIMEOUT(Text(station->MemoCard).find("99 not found") != std::string::npos, 5000);
+}
+
+TEST_F(ClockStation, ANightShiftFrom22To06LessAnUnpaidHalfHourPaysSevenAndAHalfHours) {
+  const std::int32_t ola = EmployeeWithLunch(14, 14, 30);
+  testsupport::FixedClock clock(testsupport::DateTimeOf(2026, 3, 2, 22, 0, 0));
+  auto* station = new TAnsattLogInOut();
+  station->show();
+  Settle();
+  in_.DeviceSends("WORKER-14?");
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(ola) > 0, 5000);
+  const std::int32_t evening = OpenPeriodOf(ola);
+  // The lunch four hours after 22:00 is at 02:00 of the next day.
+  EXPECT_NEAR(Stored<TWorkRecord>(work_, evening).Lunch1Start * 24, 2, 1e-6);
+
+  clock.set(testsupport::DateTimeOf(2026, 3, 3, 6, 0, 0));
+  out_.DeviceSends("WORKER-14?");
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(ola) == 0, 5000);
+  const std::int32_t morning = LastPeriodOf(ola);
+  ASSERT_GT(morning, evening) << "the station splits the shift at midnight";
+  const TWorkRecord before = Stored<TWorkRecord>(work_, evening);
+  const TWorkRecord after = Stored<TWorkRecord>(work_, morning);
+  EXPECT_NEAR(PaidHours(before), 2, 1e-3);
+  EXPECT_NEAR(PaidHours(after), 5.5, 1e-3) << "00:00-06:00 less the lunch at 02:00";
+  EXPECT_NEAR(PaidHours(before) + PaidHours(after), 7.5, 1e-3);
+}
+
+TEST_F(ClockStation, TheStationSaysWhenTheLastPeriodWasLeftOpen) {
+  const std::int32_t anna = EmployeeWithLunch(12, 12, 30);
+  const std::int32_t ola = EmployeeWithLunch(14, 14, 30);
+  const std::int32_t monday = EncodeDayNumber(2, 3, 2026);
+  testsupport::FixedClock clock(testsupport::DateTimeOf(2026, 3, 2, 7, 0, 0));
+  auto* station = new TAnsattLogInOut();
+  station->show();
+  Settle();
+  in_.DeviceSends("WORKER-12?");
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(anna) > 0, 5000);
+  const std::int32_t annasMonday = OpenPeriodOf(anna);
+  in_.DeviceSends("WORKER-14?");
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(ola) > 0, 5000);
+  const std::int32_t olasMonday = OpenPeriodOf(ola);
+  EXPECT_EQ(Text(station->MemoCard).find("left open"), std::string::npos);
+  // (Both employees of the fixture are called Anna Berg.)
+  const std::string said =
+      "The last period was left open: Berg Anna " + DateText(false, true, monday);
+
+  // Neither clocked out. Anna clocks in on Tuesday morning: Monday's period
+  // stays open, and the station says so.
+  clock.set(testsupport::DateTimeOf(2026, 3, 3, 7, 0, 0));
+  in_.DeviceSends("WORKER-12?");
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(anna) > annasMonday, 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(Text(station->MemoCard).find(said) != std::string::npos, 5000);
+  EXPECT_EQ(Stored<TWorkRecord>(work_, annasMonday).SluttTid, 0) << "the clock-in closes nothing";
+
+  // Ola clocks out on Tuesday afternoon: his Monday is closed before
+  // midnight with more than 16 hours, and the station says so.
+  clock.set(testsupport::DateTimeOf(2026, 3, 3, 15, 0, 0));
+  out_.DeviceSends("WORKER-14?");
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(ola) == 0, 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(
+      Text(station->MemoCard).find("Checked out: 15:00") != std::string::npos &&
+          Text(station->MemoCard).find(said) != std::string::npos,
+      5000);
+  const TWorkRecord closed = Stored<TWorkRecord>(work_, olasMonday);
+  EXPECT_EQ(closed.DatoSlutt, monday);
+  EXPECT_GT(closed.TimerDag + closed.TimerKveld + closed.TimerNatt, 16);
+
+  // A clock-out the same day says nothing of the kind.
+  clock.set(testsupport::DateTimeOf(2026, 3, 3, 15, 30, 0));
+  out_.DeviceSends("WORKER-12?");
+  QTRY_VERIFY_WITH_TIMEOUT(Text(station->MemoCard).find("Checked out: 15:30") != std::string::npos,
+                           5000);
+  EXPECT_EQ(Text(station->MemoCard).find("left open"), std::string::npos);
+}
+
+TEST_F(ClockStation, TheServiceUserSeesTheTestButtonsWhichClockWorkerOneInAndOut) {
+  const std::int32_t one = Employee(31, 1);
+  auto* plain = new TAnsattLogInOut();
+  EXPECT_TRUE(plain->BtnTestIn->isHidden());
+  EXPECT_TRUE(plain->BtnTestOut->isHidden());
+  delete plain;
+
+  StaffServiceUser().Set([] { return true; });
+  auto* station = new TAnsattLogInOut();
+  StaffServiceUser().Reset();
+  station->show();
+  Settle();
+  ASSERT_TRUE(station->BtnTestIn->isVisible());
+  QTest::mouseClick(station->BtnTestIn, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(one) > 0, 5000);
+  QTest::mouseClick(station->BtnTestOut, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(one) == 0, 5000);
 }
 
 TEST_F(ClockStation, AReaderThatCannotOpenIsNoted) {

@@ -34,7 +34,10 @@
 #include "records/staff/HentingRecord.h"
 #include "staff/MyAnsatt.h"
 #include "staff/MyHenting.h"
+#include "records/staff/HentingPrisRecord.h"
 #include "staff/picking/HentingSkannKasser.h"
+#include "staff/picking/PayScreens.h"
+#include "staff/picking/SalaryForms.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
@@ -44,6 +47,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/Pickers.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace picking_scale_test {
@@ -57,6 +61,7 @@ class PickingScale : public testsupport::AdminSession {
     UseTable(dBPrisGruppe, groups_);
     UseTable(dBAnsatt, ansatt_);
     UseTable(dBHenting, pickings_);
+    UseTable(dBHentingPris, prices_);
   }
   void AfterBind() override {
     ASSERT_TRUE(pty_.Ready()) << "socat did not make the pseudo-terminal pair";
@@ -191,6 +196,7 @@ class PickingScale : public testsupport::AdminSession {
   TdBPrisGruppe groups_{nullptr};
   TdBAnsatt ansatt_{nullptr};
   TdBHenting pickings_{nullptr};
+  TdBHentingPris prices_{nullptr};
   std::int32_t grower_ = 0, field_ = 0, otherField_ = 0, per_ = 0, kari_ = 0;
   std::vector<std::int32_t> classes_;
 };
@@ -484,6 +490,98 @@ TEST_F(PickingScale, ReplacingAClassByNameChangesThePickingsThatNameIt) {
   const THentingRecord o = Picking(other.Header.RecNo);
   EXPECT_EQ(o.Slot[0].PrisGruppeFp, classes_[0]);
   EXPECT_EQ(o.Slot[0].PrisGruppeNavn.get(), "Klasse 1");
+}
+
+// The office (no grower of its own) weighs two pickers' crates on a field
+// of grower 1001: the pickings are the grower's, and the pickers are paid
+// by the grower's class prices.
+TEST_F(PickingScale, TheOfficeBooksCratesForTheFieldsGrowerAndThePickersArePaidByClass) {
+  LoginProfile.MemberFp = 0;
+  LoginProfile.MemberNo = 0;
+  const std::int32_t grower = Member(1001, "Aasen", "Kari");
+  auto field = std::make_unique<TFeltRecord>();
+  fields_.InitRecord(field.get());
+  field->MedlemFp = grower;
+  field->MedlemsNr = 1001;
+  field->TeigNavn.set("Østjordet");
+  field->Hovedgruppe.set("JORDBÆR");
+  ASSERT_TRUE(fields_.WriteRecord(field.get()));
+  auto noGrower = std::make_unique<TFeltRecord>();
+  fields_.InitRecord(noGrower.get());
+  noGrower->TeigNavn.set("Ingenmannsland");
+  noGrower->Hovedgruppe.set("JORDBÆR");
+  ASSERT_TRUE(fields_.WriteRecord(noGrower.get()));
+  auto picker = [&](std::int32_t Nr, const char* First) {
+    auto a = std::make_unique<TAnsattRecord>();
+    ansatt_.InitRecord(a.get());
+    a->AnsattNr = Nr;
+    a->ForNavn.set(First);
+    a->EtterNavn.set("Plukker");
+    a->HiredByFp = grower;
+    EXPECT_TRUE(ansatt_.WriteRecord(a.get()));
+    return a->Header.RecNo;
+  };
+  const std::int32_t lise = picker(701, "Lise");
+  const std::int32_t tor = picker(702, "Tor");
+  const auto today = static_cast<std::int32_t>(std::floor(NowDateTime()));
+  for (const auto& [group, perKg] : {std::pair{classes_[0], 12.5}, std::pair{classes_[1], 10.0}}) {
+    THentingPrisRecord p{};
+    prices_.InitRecord(&p);
+    p.MedlemFp = grower;
+    p.GyldigFra = today - 30;
+    p.HovedGruppe.set("JORDBÆR");
+    p.PrisGruppeFp = group;
+    p.PrisPrKg = perKg;
+    p.Mva = 15;
+    ASSERT_TRUE(prices_.WriteRecord(&p));
+  }
+
+  QPointer<THentingSkannKasser> f = Open();
+  // A field without a grower: the crate is refused with the reason.
+  ChooseField(f, noGrower->Header.RecNo);
+  ChooseClass(f, classes_[0]);
+  ChoosePicker(f, lise);
+  ui_.Messages.clear();
+  AddCrate(f, 5.0);
+  EXPECT_TRUE(MessageShown("The field has no grower, choose a field with a grower"));
+  EXPECT_EQ(f->View1->LineCount(), 0);
+
+  // Lise: 12.0 and 12.2 kg of class 1; Tor: 8 kg of class 2.
+  ChooseField(f, field->Header.RecNo);
+  EXPECT_EQ(f->MedlemFp(), grower);
+  AddCrate(f, 12.0);
+  AddCrate(f, 12.2);
+  ChoosePicker(f, tor);
+  ChooseClass(f, classes_[1]);
+  AddCrate(f, 8.0);
+  ASSERT_EQ(f->View1->LineCount(), 3);
+  const THentingRecord h = Picking(f->View1->LineFp(2));
+  EXPECT_EQ(h.MedlemFp, grower);
+  EXPECT_EQ(h.MedlemNr, 1001);
+  delete f.data();
+
+  RegisterPickingPay();
+  TScreenArgs a;
+  a.Table = &ansatt_;
+  a.ViewType = 1002;
+  a.ViewNo = 1;
+  a.P1 = 1;
+  a.P2 = grower;
+  auto* report = dynamic_cast<THentingSalaryReport*>(OpenScreen("THentingSalaryReport", nullptr, a));
+  ASSERT_NE(report, nullptr);
+  report->Date1->SetDayNumber(today - 7);
+  report->Date2->SetDayNumber(today);
+  QTest::mouseClick(report->BtnUpdate, Qt::LeftButton);
+  testsupport::Settle();
+  auto pay = [&](std::int32_t Picker) {
+    std::int32_t line = -1;
+    double v = -1;
+    if (report->View->FindFp(Picker, line)) ParseFloatText(TrimText(report->View->Cell(line, 3)), v);
+    return v;
+  };
+  EXPECT_NEAR(pay(lise), 302.50, 1e-9) << "24.2 kg at 12.50";
+  EXPECT_NEAR(pay(tor), 80.00, 1e-9) << "8 kg at 10.00";
+  delete report;
 }
 
 }  // namespace picking_scale_test

@@ -463,6 +463,50 @@ TEST_F(PickingPay, QuantitiesAreTypedInTheCurrentUnitAndStoredInKg) {
   EXPECT_EQ(stored.Dag, today_) << "a new day is today";
 }
 
+TEST_F(PickingPay, APickingDayOf100KgSavedUnchangedStays100Kg) {
+  // 100 kg sold directly for 2500 and 36 kg to shops, shown at 12 kg a
+  // unit: 8.33 and 3.00 units.
+  const std::int32_t fp = SalesDay(growerB_, today_ - 1, 100, 2500);
+  {
+    THentingDagRecord d{};
+    ASSERT_TRUE(dag_.ReadAndLock(fp, &d));
+    d.KgButikk = 36;
+    d.SumKg = 136;
+    ASSERT_TRUE(dag_.WriteRecord(&d));
+  }
+  henting_.SetEnhet(kMain, "KASSE", 12);
+  auto openAndSave = [&](const std::function<void(THentingDagEdit*)>& Change) {
+    THentingDagRecord d{};
+    ASSERT_TRUE(dag_.ReadAndLock(fp, &d));
+    auto* e = dynamic_cast<THentingDagEdit*>(dag_.OpenEditForm(nullptr, nullptr, 0, 0, &d, ""));
+    ASSERT_NE(e, nullptr);
+    e->ShowForm();
+    Settle();
+    EXPECT_DOUBLE_EQ(NumberIn(e->EKg[0]), 8.33);
+    e->FKEnhet->SetItem("KASSE");
+    Change(e);
+    std::int32_t saved = 0;
+    e->OnEditSaved = [&saved](QObject*, TdBEdit* f) { saved = HeaderRecNo(f->EditRecord()); };
+    QTest::mouseClick(e->OKBtn, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(saved, fp);
+  };
+  // Saved unchanged, twice: still 100 and 36 kg, 136 in all.
+  for (int round = 0; round < 2; ++round) {
+    openAndSave([](THentingDagEdit*) {});
+    const THentingDagRecord stored = Stored<THentingDagRecord>(dag_, fp);
+    EXPECT_DOUBLE_EQ(stored.KgDirekte, 100) << round;
+    EXPECT_DOUBLE_EQ(stored.KgButikk, 36) << round;
+    EXPECT_DOUBLE_EQ(stored.SumKg, 136) << round;
+  }
+  // A quantity the user changes is converted; the other keeps its kg.
+  openAndSave([](THentingDagEdit* e) { Type(e->EKg[1], "4"); });
+  const THentingDagRecord stored = Stored<THentingDagRecord>(dag_, fp);
+  EXPECT_DOUBLE_EQ(stored.KgDirekte, 100);
+  EXPECT_DOUBLE_EQ(stored.KgButikk, 48);
+  EXPECT_DOUBLE_EQ(stored.SumKg, 148);
+}
+
 // ---------------------------------------------------------------------------
 // Berry prices
 

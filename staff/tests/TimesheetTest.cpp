@@ -93,6 +93,32 @@ TEST(TimesheetCalc, HoursAndAmountsAsTheTimesheetAndTheFileShowThem) {
   EXPECT_EQ(DateText(true, true, IsoWeekMonday(2025, 10)), "03.03.2025");
 }
 
+TEST(TimesheetCalc, TheSalaryFileCarriesAmountsInKronerAndOre) {
+  // Pay figures come from the server as singles: 3396.6667 is stored as
+  // 3396.666748047 and 4245.8335 as 4245.833496094.
+  TWorkSummary s{};
+  s.AnsattNr = 12;
+  s.BaseHourSalary = 187.5f;
+  s.BaseSalary = 3396.6667f;
+  s.EveningNightPay = 849.1667f;
+  s.OvertimeWeeksPay = 234.375f;
+  s.SumSalary = 4245.8335f;
+  TSalaryExportInfo info;
+  info.From = EncodeDayNumber(1, 12, 2025);
+  info.To = EncodeDayNumber(31, 12, 2025);
+  const std::string xml = SalaryExportXml(info, {s});
+  for (const char* part :
+       {"<BASE_SALARY>3396.67</BASE_SALARY>", "<OVERTIME>0.00</OVERTIME>",
+        "<SUM>3396.67</SUM>", "<EVENING_NIGHT>849.17</EVENING_NIGHT>",
+        "<OVERTIME>234.38</OVERTIME>", "<SUM_SALARY>4245.83</SUM_SALARY>",
+        "<BASE_HOUR_SALARY>187.5</BASE_HOUR_SALARY>"})
+    EXPECT_NE(xml.find(part), std::string::npos) << part << " in\n" << xml;
+  EXPECT_EQ(xml.find("3396.666"), std::string::npos);
+  EXPECT_EQ(SalaryOreText(-0.001), "0.00");
+  EXPECT_EQ(SalaryOreText(0.005), "0.01");
+  EXPECT_EQ(SalaryOreText(1500), "1500.00");
+}
+
 class TimesheetForms : public testsupport::AdminSession {
  protected:
   void AddTables() override {
@@ -263,6 +289,29 @@ TEST_F(TimesheetForms, TheTimesheetPrintsItsDayTableAndOvertimeSummary) {
   const std::string wide = pdftest::PdfText(file);
   EXPECT_NE(wide.find("04.12.2025"), std::string::npos) << wide;
   EXPECT_EQ(wide.find("04.12.2025.1"), std::string::npos) << "the day's number is cut off";
+  delete f;
+}
+
+TEST_F(TimesheetForms, TheTimesheetNamesDaysLeftOpenAndDaysOverSixteenHours) {
+  const std::int32_t anna = Employee(12, "Anna", "Berg", "anna@berg.test");
+  Period(anna, dec1_ + 1, 7, 15);
+  Period(anna, dec1_ + 2, 7, 23.5);  // a clock-out forgotten until midnight
+  // A clock-in on 4 December never closed.
+  TWorkRecord open{};
+  periods_.InitRecord(&open);
+  open.AnsattFp = anna;
+  open.WorkType = WorkTypeArbeid;
+  open.Dato = dec1_ + 3;
+  open.StartTid = 7.0 / 24;
+  ASSERT_TRUE(periods_.WriteRecord(&open));
+  auto* f = Timesheet({anna});
+  const std::string file = work_.file("TMP/kontroll.pdf");
+  ASSERT_TRUE(f->MakePdf(file));
+  const std::string text = pdftest::PdfText(file);
+  EXPECT_NE(text.find("Check"), std::string::npos) << text;
+  EXPECT_NE(text.find("03.12.2025 over 16 hours, 04.12.2025 left open"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("02.12.2025 over"), std::string::npos) << text;
   delete f;
 }
 

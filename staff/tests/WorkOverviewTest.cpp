@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -486,7 +487,7 @@ TEST_F(WorkOverviewForms, ANewPeriodMadeAt2140StartsAt22AndEndsAtTheDaysLastMome
   EXPECT_EQ(w->Dato, monday_);
   EXPECT_NEAR(w->StartTid * 24, 22, 1e-9);
   EXPECT_DOUBLE_EQ(w->SluttTid, 0.999999);
-  EXPECT_NEAR(w->Lunch1Start * 24, 26, 1e-9);
+  EXPECT_NEAR(w->Lunch1Start * 24, 2, 1e-9) << "four hours after 22:00 is 02:00";
   EXPECT_EQ(w->Lunch1Lengd, 30);
   EXPECT_EQ(w->WorkType, WorkTypeArbeid);
   EXPECT_EQ(w->Turnus, 0);
@@ -748,6 +749,195 @@ TEST_F(WorkOverviewForms, OnlyUsersWithTheExportRightStampAndOnlyApproversApprov
   EXPECT_FALSE(HasTool(f, "ActExport"));
   EXPECT_FALSE(HasTool(f, "ActRemoveExport"));
   EXPECT_TRUE(HasTool(f, "ActApprove"));
+}
+
+// The XML export's periods, each as its start and its paid decimal hours
+// and amount ("08:00 7.50 1500.00").
+std::vector<std::string> ExportedPeriods(const std::string& Xml) {
+  std::vector<std::string> out;
+  const std::regex period(
+      "<START>([^<]*)</START>[\\s\\S]*?<HRS_PAID_100min>([^<]*)</HRS_PAID_100min>"
+      "[\\s\\S]*?<SALARY>([^<]*)</SALARY>");
+  for (auto it = std::sregex_iterator(Xml.begin(), Xml.end(), period); it != std::sregex_iterator();
+       ++it)
+    out.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(WorkOverviewForms, PeriodsMadeCutAndCopiedInTheFormExportTheHoursTheFormShows) {
+  // Anna earns 200 an hour and takes an unpaid lunch of 30 minutes.
+  const std::int32_t anna = Employee(12, "Anna", "Berg", 200);
+  const std::int32_t longDay = Period(anna, monday_ - 1, 7, 15);
+  SetClock([this] { return monday_ + Hours(8); });
+  TWorkOversikt* f = Open(anna, monday_ - 7, monday_, WorkListView::Export);
+  ASSERT_NE(f, nullptr);
+  TView& v = *f->View;
+  const std::int32_t before = v.LineCount();
+
+  // Made at 08:00: 08:00-16:00 with the lunch at 12:00, 7.5 paid hours.
+  QTest::mouseClick(f->TBtnAdd, Qt::LeftButton);
+  Settle();
+  std::vector<TWorkEdit*> forms = testsupport::OpenWindows<TWorkEdit>();
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0]->LBetaltFor->text().toStdString(), "07:30");
+  QTest::mouseClick(forms[0]->OKBtn, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return v.LineCount() > before; }));
+  testsupport::CloseClientForms();
+  f = Open(anna, monday_ - 7, monday_, WorkListView::Export);
+  ASSERT_NE(f, nullptr);
+
+  // Yesterday's 07:00-15:00 cut to 07:00-11:00: 4 hours.
+  testsupport::DoubleClickLine(*f->View, longDay);
+  Settle();
+  forms = testsupport::OpenWindows<TWorkEdit>();
+  ASSERT_EQ(forms.size(), 1u);
+  testsupport::TypeOver(forms[0]->TFerdig, "11:00");
+  EXPECT_EQ(forms[0]->LBetaltFor->text().toStdString(), "04:00");
+  QTest::mouseClick(forms[0]->OKBtn, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return StoredWork(longDay).SluttTid < Hours(12); }));
+  EXPECT_NEAR(StoredWork(longDay).TimerDag, 4, 1e-4);
+  Settle();
+
+  // The cut period copied and moved to 17:00-19:30: 2 day and half an
+  // evening hour.
+  testsupport::ClickLine(*f->View, longDay);
+  QTest::mouseClick(f->TBtnCopyRec, Qt::LeftButton);
+  Settle();
+  forms = testsupport::OpenWindows<TWorkEdit>();
+  ASSERT_FALSE(forms.empty());
+  TWorkEdit* copy = forms.back();
+  testsupport::TypeOver(copy->TStart, "17:00");
+  testsupport::TypeOver(copy->TFerdig, "19:30");
+  EXPECT_EQ(copy->LTimerDag->text().toStdString(), "02:00");
+  EXPECT_EQ(copy->LTimerKveld->text().toStdString(), "00:30");
+  const std::int32_t lines = f->View->LineCount();
+  QTest::mouseClick(copy->OKBtn, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return f->View->LineCount() > lines; }));
+  testsupport::CloseClientForms();
+
+  // Exported, the three carry the hours their forms showed.
+  f = Open(anna, monday_ - 7, monday_, WorkListView::Export);
+  ASSERT_NE(f, nullptr);
+  std::vector<std::int32_t> fps = testsupport::LineFps(*f->View);
+  fps.erase(std::remove_if(fps.begin(), fps.end(), [](std::int32_t Fp) { return Fp <= 0; }),
+            fps.end());
+  ASSERT_EQ(fps.size(), 3u);
+  testsupport::MarkLines(*f->View, fps);
+  testsupport::AnswerMessage(mrOk);
+  Tool(f, "ActExport");
+  ASSERT_FALSE(f->LastExportFile().empty());
+  EXPECT_EQ(ExportedPeriods(ReadFile(f->LastExportFile())),
+            (std::vector<std::string>{"07:00 4.00 800.00", "08:00 7.50 1500.00",
+                                      "17:00 2.50 500.00"}));
+}
+
+TEST_F(WorkOverviewForms, APeriodWithoutAnEmployeeIsNotMadeNorSaved) {
+  const std::int32_t anna = Employee(12, "Anna", "Berg", 200);
+  Period(anna, monday_, 7, 15);
+  SetClock([this] { return monday_ + Hours(8); });
+  // The overview of all employees: "+" asks for an employee, no form opens.
+  TWorkOversikt* f = Open(0, monday_ - 7, monday_);
+  ASSERT_NE(f, nullptr);
+  std::string said;
+  testsupport::AnswerMessage(mrOk, &said);
+  QTest::mouseClick(f->TBtnAdd, Qt::LeftButton);
+  Settle();
+  EXPECT_NE(said.find("Choose an employee for the work period"), std::string::npos) << said;
+  EXPECT_TRUE(testsupport::OpenWindows<TWorkEdit>().empty());
+
+  // A period form without an employee refuses to save and keeps the form.
+  TWorkRecord w{};
+  periods_.InitRecord(&w);
+  w.WorkType = WorkTypeArbeid;
+  w.Dato = monday_ + 1;
+  w.StartTid = Hours(8);
+  w.SluttTid = Hours(16);
+  auto* form =
+      dynamic_cast<TWorkEdit*>(periods_.OpenEditForm(nullptr, nullptr, 0, 0, &w, ""));
+  ASSERT_NE(form, nullptr);
+  form->ShowForm();
+  Settle();
+  std::int32_t saved = 0;
+  form->OnEditSaved = [&saved](QObject*, TdBEdit* e) { saved = HeaderRecNo(e->EditRecord()); };
+  said.clear();
+  testsupport::AnswerMessage(mrOk, &said);
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_NE(said.find("Choose an employee"), std::string::npos) << said;
+  EXPECT_EQ(saved, 0);
+  EXPECT_TRUE(form->isVisible());
+  TWorkOversikt* all = Open(0, monday_ - 7, monday_ + 1);
+  ASSERT_NE(all, nullptr);
+  int periods = 0;
+  for (std::int32_t fp : testsupport::LineFps(*all->View))
+    if (fp > 0) {
+      ++periods;
+      EXPECT_EQ(StoredWork(fp).AnsattFp, anna) << "only Anna's period is stored";
+    }
+  EXPECT_EQ(periods, 1);
+  delete form;
+}
+
+TEST_F(WorkOverviewForms, PeriodsLeftOpenOrOverSixteenHoursAreMarkedAndNamedBeforeTheExport) {
+  const std::int32_t anna = Employee(12, "Anna", "Berg", 200);
+  const std::int32_t ola = Employee(42, "Ola", "Nordmann", 200);
+  const std::int32_t open = Period(anna, monday_, 7, 0);
+  const std::int32_t longDay = Period(ola, monday_, 7, 23.5);
+  const std::int32_t normal = Period(ola, monday_ + 1, 7, 15);
+  SetClock([this] { return monday_ + 1 + Hours(10); });
+  TWorkOversikt* f = Open(0, monday_, monday_ + 1);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->LChecks->text().toStdString(), "1 left open, 1 over 16 hours");
+  std::int32_t line = -1;
+  for (const auto& [fp, checked] :
+       {std::pair{open, true}, std::pair{longDay, true}, std::pair{normal, false}}) {
+    ASSERT_TRUE(f->View->FindFp(fp, line));
+    EXPECT_EQ(f->LineChecked(line), checked) << fp;
+  }
+
+  // The export names them first; Cancel writes nothing.
+  TWorkOversikt* e = Open(0, monday_, monday_ + 1, WorkListView::Export);
+  ASSERT_NE(e, nullptr);
+  testsupport::MarkLines(*e->View, {open, longDay, normal});
+  std::string asked;
+  testsupport::AnswerMessage(mrCancel, &asked);
+  Tool(e, "ActExport");
+  EXPECT_NE(asked.find(DateText(false, true, monday_) + " Berg Anna: left open"),
+            std::string::npos)
+      << asked;
+  EXPECT_NE(asked.find(DateText(false, true, monday_) + " Nordmann Ola: over 16 hours"),
+            std::string::npos)
+      << asked;
+  EXPECT_EQ(asked.find(DateText(false, true, monday_ + 1)), std::string::npos) << asked;
+  EXPECT_TRUE(e->LastExportFile().empty());
+  EXPECT_EQ(StoredWork(normal).ExportedAt, 0);
+  // OK exports them as they are.
+  {
+    testsupport::MessageAnswerer answers(mrOk);
+    Tool(e, "ActExport");
+    ASSERT_EQ(answers.texts.size(), 2u);
+  }
+  EXPECT_FALSE(e->LastExportFile().empty());
+  EXPECT_GT(StoredWork(normal).ExportedAt, 0);
+}
+
+TEST_F(WorkOverviewForms, ADateTypedOverTheSelectedDateFieldReplacesIt) {
+  const std::int32_t anna = Employee(12, "Anna", "Berg", 200);
+  Period(anna, monday_, 7, 15);
+  Period(anna, monday_ - 400, 7, 15);
+  TWorkOversikt* f = Open(anna, monday_ - 1000, monday_ + 6);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(testsupport::LineFps(*f->View).size(), 4u) << "two periods, the separator and the sum";
+  // The user selects the from date (Ctrl+A) and types a new one, then
+  // leaves it.
+  f->Date1->setFocus();
+  QTest::keyClick(f->Date1, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f->Date1, QString::fromStdString(DateText(false, true, monday_ - 7)));
+  QTest::keyClick(f->Date1, Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(f->Date1->GetDayNumber(), monday_ - 7);
+  EXPECT_EQ(f->View->LineCount(), 1) << "the list covers the typed period";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "records/staff/WorkSummaryRecord.h"
 #include "staff/MyAnsatt.h"
 #include "staff/MyWork.h"
+#include "staff/WorkCalc.h"
 #include "staff/timesheet/TimesheetCalc.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
@@ -99,6 +100,26 @@ bool TAnsattVisTimeListe::PrintTimesheet(TPrint& P, const TAnsattRecord& a) {
   P.SetFontSize(all ? 11 : 12);
   P.UpdateLineHeight();
   y = P.PrintTable("", list, 0, y + 2, 0, false, 0, true, false, false);
+  // Days to check before pay: a period left open since an earlier day (no
+  // end) or one of more than 16 hours (the day's hours are the last column).
+  {
+    std::string checks;
+    const std::int32_t today = TodayDayNumber();
+    const std::int32_t last = list.ColumnCount() - 1;
+    for (std::int32_t r = 0; r < list.Count() && last > 3; ++r) {
+      const double day = list.GetDateTime(r, 0);
+      if (day <= 0) continue;
+      const TPeriodCheck check =
+          PeriodCheckOf(static_cast<std::int32_t>(std::floor(day)),
+                        TrimText(list.SubString(r, 3)).empty(), list.GetHours(r, last), today);
+      if (check != TPeriodCheck::None)
+        checks += (checks.empty() ? "" : ", ") + TrimText(list.SubString(r, 0)) + " " +
+                  PeriodCheckText(check);
+    }
+    if (!checks.empty())
+      y = P.PrintLabelValue(P.LanText("¦Kontroller¦Check¦Kontroller¦¦"), checks, 1, y + 1,
+                            P.TextWidthMm(P.LanText("¦Kontroller¦Check¦Kontroller¦¦")) + 2);
+  }
 
   TWorkSummary s;
   if (RequestWorkSummary(a.Header.RecNo, Period.From, Period.To, false, s)) {

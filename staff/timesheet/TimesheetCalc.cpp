@@ -34,6 +34,13 @@ std::string SalaryAmountText(double Value, int Decimals) {
   return s;
 }
 
+std::string SalaryOreText(double Value) {
+  const double ore = std::round(Value * 100);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", (ore == 0 ? 0.0 : ore) / 100);
+  return text;
+}
+
 namespace {
 
 std::string Clock(double TimeOfDay) {
@@ -50,7 +57,8 @@ std::string SalaryExportXml(const TSalaryExportInfo& Info,
                             const std::vector<TWorkSummary>& Employees) {
   TXMLMemoryWriter x;
   auto hours = [&](const char* Tag, double H) { x.WriteElement(Tag, TimesheetHoursText(H, false)); };
-  auto amount = [&](const char* Tag, double V) { x.WriteElement(Tag, SalaryAmountText(V)); };
+  // Amounts go to the payroll system in kroner and øre.
+  auto amount = [&](const char* Tag, double V) { x.WriteElement(Tag, SalaryOreText(V)); };
   x.WriteTag("SALARY_EXPORT");
   x.WriteTag("INFO");
   x.WriteDateElement("DATE", Info.Today);

@@ -28,6 +28,10 @@ std::string TimesheetHoursText(double Hours, bool BlankWhenZero);
 // An amount with up to nine decimals and '.', trailing zeros dropped.
 std::string SalaryAmountText(double Value, int Decimals = 9);
 
+// An amount in kroner and øre: two decimals and '.', an exact half øre
+// rounded away from zero (3396.666748 -> "3396.67", 2625 -> "2625.00").
+std::string SalaryOreText(double Value);
+
 // What the salary file's head says besides the figures.
 struct TSalaryExportInfo {
   std::int32_t Today = 0;       // day number

@@ -25,6 +25,7 @@
 #include "records/staff/AnsattRecord.h"
 #include "staff/MyAnsatt.h"
 #include "staff/MyWork.h"
+#include "staff/StaffScreens.h"
 #include "staff/work/ClockOps.h"
 #include "deliveries/scale/SerialPortChoice.h"
 #include "staff/work/AnsattLoggInnUtManual.h"
@@ -61,9 +62,19 @@ std::string NameLine(std::int32_t EmployeeNo, const TClockEmployee& e) {
   return IntText(EmployeeNo) + ": " + e.EtterNavn + " " + e.ForNavn;
 }
 
-}  // namespace
+// Below the message, in red, that the employee's last period was left open
+// (name and day), so that the office can correct it.
+void WarnLeftOpen(QTextEdit* Memo, const TClockEmployee& e) {
+  if (e.LeftOpenDay <= 0) return;
+  const std::string text =
+      LanText("¦Siste periode ble ikke logget ut¦The last period was left open¦"
+              "Siste periode vart ikkje logga ut¦¦") +
+      ": " + e.EtterNavn + " " + e.ForNavn + " " + DateText(false, true, e.LeftOpenDay);
+  Memo->append(QString("<span style=\"color:red\">%1</span>")
+                   .arg(QString::fromStdString(text).toHtmlEscaped()));
+}
 
-std::string ClockStationServiceUser;
+}  // namespace
 
 bool CardNumberOfLine(const std::string& Line, std::int32_t& CardNo) {
   std::string upper = Line;
@@ -216,8 +227,7 @@ TAnsattLogInOut::TAnsattLogInOut(QWidget* Owner) : TMyLanForm(Owner) {
   BtnHent->setEnabled(false);
 
   // Only the service user tests the readers.
-  const bool service =
-      !ClockStationServiceUser.empty() && CurrentUser.Code.get() == ClockStationServiceUser;
+  const bool service = StaffServiceUser()();
   BtnTestIn->setVisible(service);
   BtnTestOut->setVisible(service);
 
@@ -359,6 +369,7 @@ void TAnsattLogInOut::DoClockIn(std::int32_t EmployeeNo, std::int32_t EmployeeFp
   if (wasIn) text = NameLine(EmployeeNo, e) + "\n" + "Logged Out Now" + "\n";
   text += NameLine(EmployeeNo, e) + "\n" + "Checked In: " + WorkMomentText(NowDateTime());
   ShowColoured(memo, text, "green");
+  WarnLeftOpen(memo, e);
 }
 
 void TAnsattLogInOut::DoClockOut(std::int32_t EmployeeNo, std::int32_t EmployeeFp) {
@@ -385,6 +396,7 @@ void TAnsattLogInOut::DoClockOut(std::int32_t EmployeeNo, std::int32_t EmployeeF
                    "\n" + "Checked in : " + TimeText(false, w.StartTid) + "\n" +
                    "Checked out: " + TimeText(false, w.SluttTid),
                "lime");
+  WarnLeftOpen(memo, e);
 }
 
 void TAnsattLogInOut::ResetManual() {

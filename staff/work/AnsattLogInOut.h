@@ -27,10 +27,6 @@ class TMyLabel;
 // after it. False for any other line or a number that cannot be read.
 bool CardNumberOfLine(const std::string& Line, std::int32_t& CardNo);
 
-// The user code of the service user, who sees the readers' test buttons
-// (empty: nobody).
-extern std::string ClockStationServiceUser;
-
 class TAnsattLogInOut : public TMyLanForm {
   Q_OBJECT
  public:

@@ -20,6 +20,10 @@ struct TClockEmployee {
   std::string ForNavn, EtterNavn, Avd, Stilling;
   std::int32_t WorkFp = 0;
   std::int32_t KortNr = 0;
+  // The day of the employee's last period when it was left open: still
+  // open from an earlier day at a clock-in (it stays open), or closed by
+  // this clock-out across midnight after more than 16 hours. 0: none.
+  std::int32_t LeftOpenDay = 0;
 };
 
 TClockEmployee ClockEmployeeOf(const TAnsattRecord& Record);

@@ -21,9 +21,6 @@
 
 namespace {
 
-// The employee's work-time scheme (1-6; 0 none) in the employee record.
-constexpr std::size_t kAnsattSalarySetup = 2139;
-
 // A time-of-day field (a fraction of a day) in a row of its own.
 TMyTime* TimeField(TRecordBuilder<TWorkRecord>& F, const std::string& Caption,
                    double TWorkRecord::*Field, const char* Name, bool Row = true) {
@@ -76,6 +73,16 @@ TMyCheck* CheckField(TRecordBuilder<TWorkRecord>& F, const std::string& Caption,
 }
 
 std::string HoursText(double Days) { return HoursMinutesText(':', false, Days); }
+
+// The work-time scheme of the period's employee (0 when it cannot be read).
+std::int32_t SchemeOfEmployee(std::int32_t AnsattFp) {
+  std::int32_t scheme = 0;
+  if (dBAnsatt && AnsattFp > 0) {
+    TAnsattRecord a{};
+    if (dBAnsatt->GetRecord(AnsattFp, &a)) scheme = a.SalarySetup;
+  }
+  return scheme;
+}
 
 }  // namespace
 
@@ -221,6 +228,8 @@ void TWorkEdit::ApprovalChanged() {
 void TWorkEdit::AfterRead(TWorkRecord& Record) {
   Record.DatoSlutt = Record.SluttTid == 0 ? 0 : Record.Dato;
   Record.Navn.set(Record.Navn.get().substr(0, 40));
+  // The period is stored with the split the form shows.
+  SplitWorkHours(SchemeOfEmployee(Record.AnsattFp), Record);
   SetRecChangeFlags(1, &Record);
 }
 
@@ -229,13 +238,7 @@ void TWorkEdit::Recalculate() {
   TWorkRecord r = Current();
   if (!Fields.Read(r)) return;
   r.DatoSlutt = r.SluttTid == 0 ? 0 : r.Dato;
-  std::int32_t scheme = 0;
-  if (dBAnsatt && r.AnsattFp > 0) {
-    TAnsattRecord a{};
-    if (dBAnsatt->GetRecord(r.AnsattFp, &a))
-      std::memcpy(&scheme, reinterpret_cast<const char*>(&a) + kAnsattSalarySetup, sizeof scheme);
-  }
-  SplitWorkHours(scheme, r);
+  SplitWorkHours(SchemeOfEmployee(r.AnsattFp), r);
   LBetaltFor->setText(QString::fromStdString(HoursText(WorkHoursInWindow(r, 0, 24))));
   LTimerDag->setText(QString::fromStdString(HoursText(r.TimerDag / 24.0)));
   LTimerKveld->setText(QString::fromStdString(HoursText(r.TimerKveld / 24.0)));
@@ -247,6 +250,11 @@ bool TWorkEdit::CanSave() {
   if (!table) return true;
   TWorkRecord r = Current();
   if (!Fields.Read(r)) return true;
+  // A period without an employee would be paid to nobody.
+  if (r.AnsattFp <= 0) {
+    LanMessageDlg(this, LanText(kChooseEmployeeText), TMsgDlgType::Error, mbOK);
+    return false;
+  }
   const double from = r.Dato + r.StartTid;
   const double to = r.SluttTid == 0 ? 0 : r.Dato + r.SluttTid;
   std::int32_t other = 0;
