@@ -95,8 +95,10 @@ void RegisterArchive() {
   });
   RegisterScreen("TDocTreeView", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     if (dbDoc == nullptr) return nullptr;
-    return new TDocTreeView(Owner, dbDoc, a.ViewNo > 0 ? a.ViewNo : DocView::TreeNumber, a.P2,
-                            a.P3, a.P4, a.Text);
+    auto* form = new TDocTreeView(Owner, dbDoc, a.ViewNo > 0 ? a.ViewNo : DocView::TreeNumber,
+                                  a.P2, a.P3, a.P4, a.Text);
+    if (a.Has("HideSearch")) form->HideSearchAndGroups();
+    return form;
   });
   // The local mirror of the archive's stored files.
   RegisterScreen("TDocBackupDocs", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {

@@ -1305,6 +1305,12 @@ void TDocTreeView::GroupChanged(TFKLookup* Sender) {
   BuildTreeView();
 }
 
+void TDocTreeView::HideSearchAndGroups() {
+  for (QWidget* w : std::initializer_list<QWidget*>{cShowAllDoc, LSeek, ESeek, BtnNext, LHovedGruppe,
+                                                    FKGr1, LUnderGruppe, FKGr2, LAvd, FKAvd})
+    w->hide();
+}
+
 // ---------------------------------------------------------------------------
 // Entry points
 

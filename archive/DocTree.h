@@ -401,6 +401,11 @@ class TDocTreeView : public TDocBaseTreeView {
   // A lookup's new text goes into its filter field and the tree is built
   // again.
   void GroupChanged(TFKLookup* Sender);
+
+  // The folder as an outside login sees it: no "Vis filer i
+  // understrukturer", no department, main group or sub group choice, no
+  // search text and no "Neste".
+  void HideSearchAndGroups();
 };
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "install/InstLib.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <filesystem>
 
 #include "foundation/lib/ConfigFiles.h"
@@ -266,4 +268,43 @@ std::string FileNamePart(std::string_view Text) {
     }
   }
   return out;
+}
+
+std::string InstallationMark(const std::string& Folder) {
+  std::string folder = FsPath(Folder);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return "X-Brimvalden-Installation=" + folder;
+}
+
+bool AddInstallationMark(const std::string& File, const std::string& Folder) {
+  std::string text;
+  if (!LoadStrFromFile(File, text)) return false;
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return ReplaceFileText(text + InstallationMark(Folder) + "\n", File);
+}
+
+bool CarriesInstallationMark(const std::string& File, const std::string& Folder) {
+  std::error_code ec;
+  // A launcher, a menu file or a unit is small; a large file is no such.
+  constexpr std::uintmax_t kLargest = 1 << 20;
+  if (!fs::is_regular_file(fs::symlink_status(File, ec)) || fs::file_size(File, ec) > kLargest || ec)
+    return false;
+  std::string text;
+  if (!LoadStrFromFile(File, text)) return false;
+  const std::string mark = InstallationMark(Folder);
+  for (std::string line : SplitTextLines(text)) {
+    line = TrimBlanks(line);
+    if (line == mark || line == "<!-- " + mark + " -->") return true;
+  }
+  return false;
+}
+
+std::string FileFingerprint(const std::string& File) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(File, ec))) return {};
+  QFile file(QString::fromStdString(File));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) return {};
+  return std::to_string(file.size()) + "," + hash.result().toHex().toStdString();
 }

@@ -81,6 +81,21 @@ std::string CreateShortcut(const std::string& Target, int Place, const std::stri
                            const std::string& Description, const std::string& Arguments,
                            const std::string& WorkFolder);
 
+// The mark of what an installation writes outside its folder (launchers,
+// menu files, user units): the line "X-Brimvalden-Installation=" and the
+// installation folder (without a trailing '/'). The uninstaller removes
+// such a file only when it carries the mark of its own folder.
+std::string InstallationMark(const std::string& Folder);
+// Adds the mark of Folder as the file's last line; true when written.
+bool AddInstallationMark(const std::string& File, const std::string& Folder);
+// True when the file (a regular file, not a link) holds the mark of Folder
+// as a line of its own, or inside an XML comment of its own line.
+bool CarriesInstallationMark(const std::string& File, const std::string& Folder);
+
+// The size and SHA-256 digest (lower-case hexadecimal) of a regular file, as
+// "size,digest"; empty when it cannot be read.
+std::string FileFingerprint(const std::string& File);
+
 // A text as part of a file name: ASCII letters and digits stay, every other
 // byte becomes '_' and two hexadecimal digits, so that two texts never give
 // the same part and the part holds no '-'.

@@ -311,6 +311,7 @@ void TInstallScript::Fail(char Mode, const std::string& Text) {
 }
 
 void TInstallScript::SendMenuCommands() {
+  Menu.Mark = InstallationMark(DestFolder);
   const bool ok = Menu.Execute(PendingMenuCommands);
   PendingMenuCommands.clear();
   if (!ok && Host) Host->ShowInformation("Could not make icons in the program manager! ");
@@ -377,10 +378,11 @@ void TInstallScript::DoCopy(char Mode, const std::string& Args) {
     Fail(Mode, "Could not copy " + source);
     return;
   }
-  // A file copied into the system folder is recorded for the uninstaller.
+  // A file copied into the system folder is recorded for the uninstaller
+  // with its size and digest, so that only this very copy is removed.
   const std::string system = FsPath(GetWindowsDir());
   if (target.rfind(system, 0) == 0 && target.rfind(DestFolder, 0) != 0)
-    RecordOutside("[DeleteFile(#/" + target.substr(system.size()) + ")]");
+    RecordOutside("[DeleteFile(#/" + target.substr(system.size()) + "," + FileFingerprint(target) + ")]");
 }
 
 void TInstallScript::DoRename(char Mode, const std::string& Args) {
@@ -417,7 +419,9 @@ void TInstallScript::DoShortcut(const std::string& Args) {
   const std::string description = RestText(Args, p);
   Status("Create ShortCut " + description);
   const std::string file = CreateShortcut(target, 0, "", description, "", "");
-  if (!file.empty()) RecordOutside("[DeleteLink(" + file + ")]");
+  // The launcher carries the installation's mark: the uninstaller removes
+  // no launcher without it.
+  if (!file.empty() && AddInstallationMark(file, DestFolder)) RecordOutside("[DeleteLink(" + file + ")]");
 }
 
 void TInstallScript::DoRegistry(const std::string& Args) {
@@ -432,8 +436,11 @@ void TInstallScript::DoRegistry(const std::string& Args) {
   }
   std::string value = Args.substr(start);
   if (!value.empty() && value.front() == '*') value = ExpandMarkers(value, false);
+  // The value written is recorded too: the uninstaller removes the value
+  // only while it still holds it.
   if (WriteRegistryEntry(fields[0], fields[1], fields[2], "\"" + value + "\""))
-    RecordOutside("[DeleteValue(" + NormalizeRegistryKey(fields[1]) + "," + fields[2] + ")]");
+    RecordOutside("[DeleteValue(" + NormalizeRegistryKey(fields[1]) + "," + fields[2] + ",\"" + value +
+                  "\")]");
 }
 
 void TInstallScript::DoService(const std::string& Command, const std::string& Args) {
@@ -463,6 +470,7 @@ void TInstallScript::DoService(const std::string& Command, const std::string& Ar
     std::vector<std::string> command{ResolvePath(program, false)};
     for (const std::string& a : arguments) command.push_back(ExpandMarkers(a, false));
     std::string unit;
+    Services.Mark = InstallationMark(DestFolder);
     Services.Install(command, text, unit);
     if (!unit.empty() && Exists(TUserServices::UnitFolder() + "/" + unit))
       RecordOutside("[RemoveService(" + unit + ")]");

@@ -348,12 +348,17 @@ void TInstallForm::BtnUnInstallClick() {
   Uninstaller.OnLog = [this](const std::string& text) { Script.Log(text); };
   const int removed = Uninstaller.Run();
   ShowStatus("Done...");
+  // What the list names outside the folder but this installation did not
+  // make stays, and the box names it.
+  std::string left;
+  for (const std::string& line : Uninstaller.Left) left += "\n   " + line;
+  if (!left.empty()) left = "\nLeft in place, not made by this installation:" + left;
   if (removed > 0) {
-    ShowInformation("UNINSTALL OK");
+    ShowInformation("UNINSTALL OK" + left);
   } else {
     const std::string why = Uninstaller.Refused.empty() ? "Nothing that the uninstall list names was found."
                                                         : Uninstaller.Refused;
-    ShowInformation("Nothing was uninstalled\n" + why);
+    ShowInformation("Nothing was uninstalled\n" + why + left);
   }
   close();
 }

@@ -76,7 +76,7 @@ bool TProgramMenu::ParseCommand(std::string_view Line, std::string& Name, std::s
   return true;
 }
 
-bool TProgramMenu::WriteMenuFile(std::string_view Group) {
+bool TProgramMenu::WriteMenuFile(std::string_view Group) const {
   std::string text =
       "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
       " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
@@ -87,13 +87,15 @@ bool TProgramMenu::WriteMenuFile(std::string_view Group) {
   for (const std::string& file : ItemFiles(Group))
     text += "      <Filename>" + XmlText(fs::path(file).filename().string()) + "</Filename>\n";
   text += "    </Include>\n  </Menu>\n</Menu>\n";
+  if (!Mark.empty()) text += "<!-- " + Mark + " -->\n";
   return CreateDirPath(MergedMenusFolder()) && ReplaceFileText(text, MenuFile(Group));
 }
 
-bool TProgramMenu::CreateGroup(std::string_view Group) {
+bool TProgramMenu::CreateGroup(std::string_view Group) const {
   if (TrimBlanks(Group).empty()) return false;
-  const std::string entry =
+  std::string entry =
       "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" + DesktopEntryString(Group) + "\n";
+  if (!Mark.empty()) entry += Mark + "\n";
   return CreateDirPath(DirectoriesFolder()) && ReplaceFileText(entry, DirectoryFile(Group)) &&
          WriteMenuFile(Group);
 }
@@ -117,6 +119,11 @@ bool TProgramMenu::Execute(const std::vector<std::string>& Lines) {
       if (!CreateDirPath(ApplicationsFolder()) ||
           !WriteLauncher(ItemFile(group, caption), caption, target, {}, ""))
         return false;
+      if (!Mark.empty()) {
+        const std::string file = ItemFile(group, caption);
+        std::string text;
+        if (!LoadStrFromFile(file, text) || !ReplaceFileText(text + Mark + "\n", file)) return false;
+      }
       if (!WriteMenuFile(group)) return false;
     } else if (name == "DeleteGroup") {
       if (DeleteGroup(args) < 0) return false;
@@ -134,4 +141,22 @@ int TProgramMenu::DeleteGroup(std::string_view Group) {
   ok = RemoveFile(MenuFile(Group), removed) && ok;
   ok = RemoveFile(DirectoryFile(Group), removed) && ok;
   return ok ? removed : -1;
+}
+
+int TProgramMenu::DeleteMarkedGroup(std::string_view Group, const std::string& Folder,
+                                    std::vector<std::string>& Left) {
+  int removed = 0;
+  std::vector<std::string> files = ItemFiles(Group);
+  files.push_back(MenuFile(Group));
+  files.push_back(DirectoryFile(Group));
+  for (const std::string& file : files) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) continue;
+    if (!CarriesInstallationMark(file, Folder)) {
+      Left.push_back(file);
+      continue;
+    }
+    RemoveFile(file, removed);
+  }
+  return removed;
 }

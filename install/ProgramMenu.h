@@ -28,6 +28,14 @@ class TProgramMenu {
   // Removes a group's files; the number of files removed, -1 when one
   // could not be removed.
   static int DeleteGroup(std::string_view Group);
+  // Removes those of a group's files that carry the mark of the
+  // installation Folder; the others are named in Left. The number removed.
+  static int DeleteMarkedGroup(std::string_view Group, const std::string& Folder,
+                               std::vector<std::string>& Left);
+
+  // A line written into every file the commands make (the installation's
+  // mark; in the menu file as an XML comment); none when blank.
+  std::string Mark;
 
   static std::string MenuFile(std::string_view Group);
   static std::string DirectoryFile(std::string_view Group);
@@ -39,6 +47,6 @@ class TProgramMenu {
   static bool ParseCommand(std::string_view Line, std::string& Name, std::string& Arguments);
 
  private:
-  static bool CreateGroup(std::string_view Group);
-  static bool WriteMenuFile(std::string_view Group);
+  bool CreateGroup(std::string_view Group) const;
+  bool WriteMenuFile(std::string_view Group) const;
 };

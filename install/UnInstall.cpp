@@ -115,13 +115,12 @@ int TUninstaller::Run() {
   const std::string shown = folder + "/";
   int removed = 0;
 
+  Left.clear();
   Status("Deleting program group");
   for (std::size_t i = 2; i < List.size(); ++i) {
     std::string name, group;
-    if (TProgramMenu::ParseCommand(List[i], name, group) && name == "DeleteGroup") {
-      const int n = TProgramMenu::DeleteGroup(group);
-      if (n > 0) removed += n;
-    }
+    if (TProgramMenu::ParseCommand(List[i], name, group) && name == "DeleteGroup")
+      removed += TProgramMenu::DeleteMarkedGroup(group, folder, Left);
   }
 
   Status("Deleting files in " + shown);
@@ -131,7 +130,15 @@ int TUninstaller::Run() {
     const std::string line = TrimBlanks(List[i]);
     if (line.empty()) continue;
     if (line.front() == '[') {
-      removed += RemoveOutsideEntry(line, folder);
+      std::string name, args;
+      if (TProgramMenu::ParseCommand(line, name, args) && name == "DeleteGroup") continue;
+      const int n = RemoveOutsideEntry(line, folder);
+      if (n > 0) {
+        removed += n;
+      } else if (n < 0) {
+        Log("Left: " + line);
+        Left.push_back(line);
+      }
       continue;
     }
     const fs::path path = fs::path(folder) / FsPath(line);
@@ -187,21 +194,38 @@ int TUninstaller::RemoveOutsideEntry(const std::string& Line, const std::string&
   if (!TProgramMenu::ParseCommand(Line, name, args)) return 0;
   if (name == "DeleteLink") {
     const fs::path path = FsPath(args);
-    if (!path.is_absolute() || !EndsWith(path.filename().string(), ".desktop")) return 0;
+    if (!path.is_absolute() || !EndsWith(path.filename().string(), ".desktop")) return -1;
     for (const std::string& root : {DesktopFolder(), ApplicationsFolder(), Folder}) {
-      if (InsideFolder(path, Canonical(root))) return RemoveEntry(path.lexically_normal()) ? 1 : 0;
+      if (!InsideFolder(path, Canonical(root))) continue;
+      std::error_code ec;
+      if (!fs::exists(fs::symlink_status(path, ec))) return 0;
+      // Only a launcher this installation wrote: it carries the folder's
+      // mark. A user's own launcher of that name stays.
+      if (!CarriesInstallationMark(path.lexically_normal().string(), Folder)) return -1;
+      return RemoveEntry(path.lexically_normal()) ? 1 : 0;
     }
     Log("Not in a launcher folder: " + args);
-    return 0;
+    return -1;
   }
   if (name == "DeleteFile") {
-    if (args.size() < 3 || args[0] != '#' || (args[1] != '/' && args[1] != '\\')) return 0;
+    // "#/name,size,digest": the file copied into the system folder, with
+    // the size and SHA-256 digest it had when it was copied.
+    const auto digestAt = args.rfind(',');
+    const auto sizeAt = digestAt == std::string::npos || digestAt == 0 ? std::string::npos
+                                                                        : args.rfind(',', digestAt - 1);
+    if (sizeAt == std::string::npos) return -1;
+    const std::string file = args.substr(0, sizeAt);
+    const std::string fingerprint = args.substr(sizeAt + 1);
+    if (file.size() < 3 || file[0] != '#' || (file[1] != '/' && file[1] != '\\')) return -1;
     const std::string system = Canonical(FsPath(GetWindowsDir()));
-    const fs::path path = (fs::path(system) / FsPath(args.substr(2))).lexically_normal();
+    const fs::path path = (fs::path(system) / FsPath(file.substr(2))).lexically_normal();
     if (!InsideFolder(path, system)) {
       Log("Not inside the system folder: " + args);
-      return 0;
+      return -1;
     }
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return 0;
+    if (FileFingerprint(path.string()) != fingerprint) return -1;
     if (!RemoveEntry(path)) return 0;
     // Folders the file was put in go when it leaves them empty.
     for (fs::path p = path.parent_path(); p.string().rfind(system + "/", 0) == 0; p = p.parent_path())
@@ -209,19 +233,29 @@ int TUninstaller::RemoveOutsideEntry(const std::string& Line, const std::string&
     return 1;
   }
   if (name == "DeleteValue") {
+    // "key,name,data": the value is removed only while it holds the data
+    // this installation wrote.
     const auto comma = args.find(',');
-    if (comma == std::string::npos) return 0;
+    const auto second = comma == std::string::npos ? comma : args.find(',', comma + 1);
+    if (second == std::string::npos) return -1;
     const std::string key = args.substr(0, comma);
+    const std::string value = args.substr(comma + 1, second - comma - 1);
     TRegistry machine(TRegistryRoot::LocalMachine);
-    if (!machine.OpenKey(key, false) || !machine.DeleteValue(args.substr(comma + 1))) return 0;
+    if (!machine.OpenKey(key, false) || !machine.ValueExists(value)) return 0;
+    std::string data;
+    if (!machine.ReadString(value, data) || data != args.substr(second + 1)) return -1;
+    if (!machine.DeleteValue(value)) return 0;
     if (machine.ValueNames().empty() && machine.SubKeyNames(key).empty()) machine.DeleteKey(key);
     return 1;
   }
   if (name == "RemoveService") {
-    if (args.empty() || TUserServices::UnitName(args) != args) return 0;
-    if (!fs::exists(fs::symlink_status(TUserServices::UnitFolder() + "/" + args))) return 0;
+    if (args.empty() || TUserServices::UnitName(args) != args) return -1;
+    const std::string unit = TUserServices::UnitFolder() + "/" + args;
+    if (!fs::exists(fs::symlink_status(unit))) return 0;
+    // Only a unit this installation wrote: it carries the folder's mark.
+    if (!CarriesInstallationMark(unit, Folder)) return -1;
     Services.StopAndWait(args);
     return Services.Remove(args) ? 1 : 0;
   }
-  return 0;
+  return -1;
 }

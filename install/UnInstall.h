@@ -7,8 +7,9 @@
 // otherwise nothing at all is removed. Inside the folder, every name is
 // deleted only when it lies inside the folder once symbolic links of its
 // folders are resolved; a symbolic link itself is removed as a link, never
-// followed. What the installation made elsewhere is removed only inside the
-// folders it may be in: launchers in the desktop folder, the applications
+// followed. What the installation made elsewhere is removed only when it is
+// what the installation made (see Left), and only inside the folders it may
+// be in: launchers in the desktop folder, the applications
 // folder or the installation folder; files in the system folder; values of
 // the registry's HKEY_LOCAL_MACHINE; user services in the unit folder;
 // menu groups in the menu folders.
@@ -39,6 +40,11 @@ class TUninstaller {
   // removed when the list may not be used.
   int Run();
   std::string Refused;
+  // The entries of the list outside the folder that were left because they
+  // are not what this installation made (a launcher, menu file or unit
+  // without the installation's mark, a file whose size or digest differ
+  // from those recorded, a value holding other data, a malformed entry).
+  std::vector<std::string> Left;
 
   std::function<void(const std::string&)> OnStatus;
   std::function<void(const std::string&)> OnLog;

@@ -110,7 +110,9 @@ bool TUserServices::Install(const std::vector<std::string>& Command, std::string
   if (Unit.empty() || !IsFullPath(Command.front())) return false;
   if (!CreateDirPath(UnitFolder())) return false;
   const std::string description = TrimBlanks(Description).empty() ? Unit : std::string(Description);
-  if (!ReplaceFileText(UnitText(Command, description), UnitFolder() + "/" + Unit)) return false;
+  std::string text = UnitText(Command, description);
+  if (!Mark.empty()) text += Mark + "\n";
+  if (!ReplaceFileText(text, UnitFolder() + "/" + Unit)) return false;
   Systemctl({"daemon-reload"});
   return Systemctl({"enable", Unit}) == 0;
 }

@@ -25,6 +25,9 @@ class TUserServices {
   // daemon-reload and enable. Unit is the unit's name. True when the file was
   // written and enabling succeeded.
   bool Install(const std::vector<std::string>& Command, std::string_view Description, std::string& Unit);
+  // A line written into every unit Install makes (the installation's mark);
+  // none when blank.
+  std::string Mark;
   // Disables the unit of the program or service, removes its file from the
   // unit folder and runs daemon-reload. True when a unit file was removed.
   bool Remove(std::string_view ProgramOrService);

@@ -135,6 +135,10 @@ TMedlemOversikt::TMedlemOversikt(QWidget* Owner, TdbView* Table, std::int16_t Vi
     for (QWidget* w : {static_cast<QWidget*>(CVisInAktive), static_cast<QWidget*>(FKHovedGruppe),
                        static_cast<QWidget*>(ComboShowType)})
       w->hide();
+    // A member's own login changes only its own record: it makes, copies
+    // and deletes no member, so the list offers none of these.
+    AllowAdd = AllowCopy = AllowDelete = false;
+    HideAddCopy = HideDelete = true;
   } else if (ViewType != 3) {
     // The filter given at creation: skipped part, type, organisation, area.
     if (AStr == "P") {

@@ -183,6 +183,9 @@ class TDemoWriter {
   std::string failed_;
 };
 
+// The member type of the demo growers.
+constexpr const char* kDemoProducerType = "PRODUSENT";
+
 // A grower of the demo, by member number.
 struct TDemoGrower {
   std::int32_t Number;
@@ -216,6 +219,9 @@ std::int32_t WriteGrower(TDemoWriter& w, const TDemoGrower& g) {
   m.MedlemsNr = g.Number;
   m.Telefon.set(g.Phone);
   m.Mobil.set(g.Mobile);
+  // The demo growers are producers: their own logins get the producer's
+  // screens.
+  m.MedlemType.set(kDemoProducerType);
   return w.Append("Medlem", m, what);
 }
 
@@ -623,6 +629,7 @@ bool WriteSeason(TDemoWriter& w, const TSeasonBase& b) {
 
 bool WriteAll(TDemoWriter& w) {
   TSeasonBase b;
+  w.Code("MT", "", kDemoProducerType, "Produsent");
   for (int i = 0; i < 3; ++i) b.Growers[i] = WriteGrower(w, kDemoGrowers[i]);
   w.Code(FKMainGroup, "", kDemoMainGroup, "Eple", [](TFKRecord& r) {
     r.Int191 = 80;          // class-1 percentage

@@ -114,8 +114,10 @@ void TFruktProdPlan::Refresh() {
   TChartSeries& line = chart.AddSeries(TChartSeriesKind::Line, "Kg");
   for (int i = 0; i < Years; ++i) {
     values_[static_cast<std::size_t>(i)] = block[static_cast<std::size_t>(i)];
+    // The axis names each year as a year is written, without grouping.
     line.Points.push_back({static_cast<double>(year + i),
-                           static_cast<double>(block[static_cast<std::size_t>(i)])});
+                           static_cast<double>(block[static_cast<std::size_t>(i)]),
+                           std::to_string(year + i)});
   }
   chart.AutomaticMinimum = CAutomatisk->isChecked();
   std::string title = "Produksjonsplan " + main;

@@ -1222,6 +1222,9 @@ void TGrenvaktaEdit::OpenAvrekninger() {
   a.Text = "||||\\AVREKNING\\" + std::to_string(Current().MedlemsNr) + " AVREKNING";
   a.Left = 110;
   a.Top = 140;
+  // Outside the office the folder is only looked at: no filters and no
+  // search.
+  if (!LoginProfile.StaffLogin) a.Options.push_back("HideSearch");
   OpenScreen("TDocTreeView", this, a);
 }
 

@@ -440,6 +440,12 @@ TEST_F(CropGraphs, ANewUserDrawsTheTenYearPlanAndCopiesAndPrintsIt) {
     EXPECT_EQ(pdftest::PdfPages(pdf), 1);
     EXPECT_TRUE(pdftest::Has(pdftest::PdfText(pdf), "Produksjonsplan EPLE, AROMA for alle medlemmer"))
         << pdftest::PdfText(pdf);
+    // The axis names the years as years are written: "2026", never "2 026".
+    for (int i = 0; i < 10; ++i) {
+      const std::string y = std::to_string(year_ + i);
+      EXPECT_TRUE(pdftest::Has(pdftest::PdfText(pdf), y)) << y;
+      EXPECT_FALSE(pdftest::Has(pdftest::PdfText(pdf), y.substr(0, 1) + " " + y.substr(1))) << y;
+    }
     delete print;
     testsupport::CloseClientForms();
   }));

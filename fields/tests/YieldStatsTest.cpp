@@ -212,12 +212,12 @@ TEST_F(YieldStats, ThePerProducerListShowsTheAverageKgPerDecare) {
   EXPECT_EQ(Column(f->View, 2), (std::vector<std::string>{"3.0", "1.0"}));
   EXPECT_EQ(Column(f->View, 3), (std::vector<std::string>{"3000", "1500"}));
   // 4 500 kg on 4 decares.
-  EXPECT_EQ(f->LSnitt->text().toStdString(), "Average = 1 125 kg/da");
+  EXPECT_EQ(f->LSnitt->text().toStdString(), "Average = 1125 kg/da");
 
   // A minimum turnover leaves Berg out.
   TypeNumber(f->EMinKg, "2000");
   ASSERT_EQ(f->View->LineCount(), 1);
-  EXPECT_EQ(f->LSnitt->text().toStdString(), "Average = 1 000 kg/da");
+  EXPECT_EQ(f->LSnitt->text().toStdString(), "Average = 1000 kg/da");
   TypeNumber(f->EMinKg, "0");
   // A minimum field age of 7 years leaves the DISCOVERY field out.
   TypeNumber(f->EMinAlder, "7");

@@ -99,7 +99,7 @@ std::int32_t YieldDefaultYear(double Day) {
 
 std::string YieldAverageText(double Kg, double Area) {
   if (!(Area > 0)) return {};
-  return LanText("¦Snitt¦Average¦Snitt¦¦") + " = " + FloatGroupedText(0, Kg / Area) + " kg/da";
+  return LanText("¦Snitt¦Average¦Snitt¦¦") + " = " + FloatText(0, Kg / Area) + " kg/da";
 }
 
 // ---------------------------------------------------------------------------

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "foundation/lib/Codepage.h"
+#include "foundation/lib/ConfigFiles.h"
 #include "install/InstScript.h"
+#include "install/ProgramMenu.h"
 #include "install/UnInstall.h"
 #include "install/tests/Sandbox.h"
 #include "platform/registry/Registry.h"
@@ -180,6 +183,95 @@ TEST(Uninstall, NamesReachingOutsideTheirFoldersAreLeftAlone) {
   EXPECT_FALSE(tree.count("home/Prog/CONFIG"));
   EXPECT_FALSE(tree.count("home/Prog/UnInst.txt"));
   EXPECT_EQ(tree["home/Prog/sub"], "link:" + box.home + "/outside/dir");
+}
+
+// A list edited or damaged after the installation names the user's own
+// things outside the folder: his own launcher on the desktop and in the
+// applications folder, his own library under the system folder, his own
+// registry value, user unit and menu group. None of them is what this
+// installation made, so each stays and the result names it; what the
+// installation made goes as before.
+TEST(Uninstall, ATamperedListLeavesTheUsersOwnFilesAndNamesThem) {
+  Sandbox box;
+  for (const char* name : {"klient", "server", "libfrukt.so"}) box.Write(std::string("src/") + name, name);
+  const std::string dest = box.home + "/Brimvalden";
+  InstallRun install(
+      box,
+      ScriptText(box.Path("src"), {},
+                 {"OP0 C MD *", "OP0 C MD *CONFIG", "OP0 C CP klient *", "OP0 C CP server *",
+                  "OP0 - UU klient", "OP0 - UU server", "OP0 C MD #\\brim", "OP0 C CP libfrukt.so #\\brim", "OP0 - CS *klient Klient",
+                  "OP0 - CR Brimvalden,Software\\Brimvalden,InstallPath,*", "OP0 - SI *server Server",
+                  "OP0 - CG Brimvalden", "OP0 - CI *klient Klient"}),
+      dest);
+  ASSERT_TRUE(install.result);
+  const std::string list = box.Read("home/Brimvalden/UnInst.txt");
+  // The new entries carry what the uninstaller checks.
+  EXPECT_NE(list.find("[DeleteFile(#/brim/libfrukt.so,11,"), std::string::npos) << list;
+  EXPECT_NE(list.find("[DeleteValue(Software\\Brimvalden,InstallPath,\"" + dest + "/\")]"),
+            std::string::npos)
+      << list;
+
+  // The user's own things, named by the edited list.
+  const std::string units = box.home + "/.local/share/systemd/user";
+  box.Write("home/Desktop/own.desktop", "[Desktop Entry]\nName=Mine\n");
+  box.Write("home/.local/share/applications/own.desktop", "[Desktop Entry]\nName=Mine\n");
+  box.Write("home/.local/lib/own.so", "own");
+  box.Write("home/.local/lib/brim/mine.so", "mine");
+  box.Write("home/.local/share/systemd/user/own.service", "[Unit]\nDescription=Mine\n");
+  box.Write("home/.local/share/applications/saltbergsoft-Mine-Item.desktop", "[Desktop Entry]\n");
+  {
+    TRegistry machine(TRegistryRoot::LocalMachine);
+    ASSERT_TRUE(machine.OpenKey("Software\\Other", true));
+    ASSERT_TRUE(machine.WriteString("Kept", "yes"));
+  }
+  const std::vector<std::string> added{
+      "[DeleteLink(" + box.home + "/Desktop/own.desktop)]",
+      "[DeleteLink(" + box.home + "/.local/share/applications/own.desktop)]",
+      "[DeleteFile(#/own.so)]",
+      "[DeleteFile(#/brim/mine.so,4,0000)]",
+      "[DeleteValue(Software\\Other,Kept)]",
+      "[DeleteValue(Software\\Other,Kept,\"no\")]",
+      "[RemoveService(own.service)]",
+  };
+  std::string tampered;
+  for (const std::string& line : SplitTextLines(list)) {
+    if (line.rfind("[DeleteGroup(", 0) == 0)
+      for (const std::string& a : added) tampered += a + "\r\n";
+    tampered += line + "\r\n";
+  }
+  tampered += "[DeleteGroup(Mine)]\r\n";
+  box.Write("home/Brimvalden/UnInst.txt", tampered);
+
+  TUninstaller uninstaller;
+  ASSERT_TRUE(uninstaller.Load(dest));
+  EXPECT_GT(uninstaller.Run(), 0);
+  EXPECT_EQ(uninstaller.Refused, "");
+
+  for (const char* kept :
+       {"home/Desktop/own.desktop", "home/.local/share/applications/own.desktop", "home/.local/lib/own.so",
+        "home/.local/lib/brim/mine.so", "home/.local/share/systemd/user/own.service",
+        "home/.local/share/applications/saltbergsoft-Mine-Item.desktop"})
+    EXPECT_TRUE(box.Exists(kept)) << kept;
+  TRegistry machine(TRegistryRoot::LocalMachine);
+  ASSERT_TRUE(machine.OpenKey("Software\\Other", false));
+  std::string kept;
+  EXPECT_TRUE(machine.ReadString("Kept", kept));
+  EXPECT_EQ(kept, "yes");
+  // Each is named in the result.
+  std::vector<std::string> expectedLeft = added;
+  expectedLeft.push_back(box.home + "/.local/share/applications/saltbergsoft-Mine-Item.desktop");
+  std::vector<std::string> left = uninstaller.Left;
+  std::sort(left.begin(), left.end());
+  std::sort(expectedLeft.begin(), expectedLeft.end());
+  EXPECT_EQ(left, expectedLeft);
+
+  // What the installation made went.
+  EXPECT_FALSE(box.Exists("home/Desktop/klient.desktop"));
+  EXPECT_FALSE(box.Exists("home/.local/lib/brim/libfrukt.so"));
+  EXPECT_FALSE(fs::exists(units + "/server.service"));
+  EXPECT_FALSE(machine.KeyExists("Software\\Brimvalden"));
+  EXPECT_TRUE(TProgramMenu::ItemFiles("Brimvalden").empty());
+  EXPECT_FALSE(fs::exists(dest));
 }
 
 }  // namespace

@@ -381,7 +381,7 @@ const std::vector<TMenuRow>& MainMenuRows() {
     {"MenuAvrekn", "MenuEconomi", 0, "Avrekn", false},
     {"MenuZadoOverforUtkast", "MenuEconomi", 0, "ZADO: Overfør kg utkast", false},
     {"MenuEkstratrekkOnAvrekning", "MenuEconomi", 111, "Ekstra trekk på avrekning", false},
-    {"MenuVisUtbetalinger", "MenuEconomi", 0, "Vis utbetalinger", false},
+    {"MenuVisUtbetalinger", "MenuEconomi", 111, "Vis utbetalinger", false},
     {"MenuSummerutbetaling", "MenuEconomi", 0, "Summer utbetaling", false},
     {"MenuSummertrekk", "MenuEconomi", 0, "Summer trekk", true},
     {"MenuSummerTrekkTotal", "MenuSummertrekk", 0, "Totalsummer", false},

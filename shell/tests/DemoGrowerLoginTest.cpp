@@ -1,0 +1,162 @@
+// The demo grower's own login, as the read-me tells a newcomer to make it on
+// a demo season made as `scripts/run` makes it: the administrator opens the
+// grower in "Medlemmer → Oversikt", types a password into "Passord" on the
+// tab "Kontakt" and saves; "Bytt bruker" then logs in as the grower, who
+// gets the producer's screens and sees his own deliveries and payments only,
+// and whose member list offers no new, copied or deleted member.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/DocTree.h"
+#include "deliveries/desk/LeveringOversikt.h"
+#include "fields/grenvakta/GrenvaktaEdit.h"
+#include "foundation/entity/LoginProfile.h"
+#include "members/MedlemEdit.h"
+#include "members/MedlemOversikt.h"
+#include "records/shell/MyUser.h"
+#include "settlement/payment/PaymentOversikt.h"
+#include "shell/tests/MainWindowLogin.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/ViewLines.h"
+#include "testsupport/Widgets.h"
+#include "ui/grid/MyView.h"
+
+using namespace main_window_login;
+
+namespace {
+
+class DemoGrowerLogin : public MainFormLogin {
+ protected:
+  void SetUp() override {
+    server_.ExtraArguments = {"--demo-data"};
+    MainFormLogin::SetUp();
+    work_->write("CONFIG/LANG.CFG", "1\r\n");
+  }
+
+  // The line of the member with this number in the open member overview.
+  static std::int32_t MemberLine(TView& Grid, std::int32_t No) {
+    std::int32_t line = -1;
+    for (std::int32_t col = 0; col < 6 && line < 0; ++col)
+      if (!Grid.FindCellText(std::to_string(No), col, line)) line = -1;
+    return line;
+  }
+
+  // The administrator, as the read-me says: the grower's line in the member
+  // overview opened with a double click, the password typed into "Passord"
+  // on the tab "Kontakt", saved.
+  void OfficeGivesPassword(std::int32_t No, const std::string& Password) {
+    LoginFresh("admin", kAdminPassword);
+    AddUser("sjef", 11, 0, [](TUserRecord& u) { GrantAllAccess(u); });
+    ChangeUser("sjef", "sjef-secret");
+    QAction* item = Menus().Item("MenuMedlemOversikt");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    testsupport::Settle();
+    const auto overviews = testsupport::OpenWindows<TMedlemOversikt>();
+    ASSERT_EQ(overviews.size(), 1u);
+    TView& grid = *overviews.front()->View;
+    ASSERT_TRUE(WaitUntil([&] { return MemberLine(grid, No) >= 0; })) << "grower " << No;
+    testsupport::DoubleClickLine(grid, grid.LineFp(MemberLine(grid, No)));
+    testsupport::Settle();
+    const auto forms = testsupport::OpenWindows<TMedlemEdit>();
+    ASSERT_EQ(forms.size(), 1u);
+    TMedlemEdit* f = forms.front();
+    for (int i = 0; f->Tabs && i < f->Tabs->count(); ++i)
+      if (f->Tabs->widget(i)->isAncestorOf(f->EPassord)) f->Tabs->setCurrentIndex(i);
+    ASSERT_TRUE(f->EPassord->isVisible());
+    TypeOver(f->EPassord, Password);
+    f->OKBtn->click();
+    testsupport::Settle();
+    EXPECT_TRUE(f->Closed());
+    overviews.front()->close();
+    testsupport::Settle();
+  }
+
+  // The one open window of class T, its lines once the list has come.
+  template <class T>
+  std::vector<std::int32_t> ShownLines() {
+    const auto open = testsupport::OpenWindows<T>();
+    EXPECT_EQ(open.size(), 1u);
+    if (open.size() != 1) return {};
+    std::vector<std::int32_t> fps;
+    for (std::int32_t fp : testsupport::LineFps(*open.front()->View))
+      if (fp > 0) fps.push_back(fp);
+    return fps;
+  }
+};
+
+TEST_F(DemoGrowerLogin, TheReadmeGrowerLoginShowsTheProducersScreensWithHisOwnLines) {
+  OfficeGivesPassword(1002, "Berg-Ola-1");
+  // "Bytt bruker": the grower logs in with his member number.
+  ChangeUser("1002", "Berg-Ola-1");
+  EXPECT_TRUE(LoginProfile.MemberLogin);
+  EXPECT_TRUE(LoginProfile.ProducerLogin) << "the demo growers are producers";
+  EXPECT_EQ(LoginProfile.MemberNo, 1002);
+  EXPECT_GE(VisibleButtons(1), 8) << "the member and producer buttons";
+  EXPECT_EQ(VisibleButtons(2), 0) << "no office button";
+
+  // His delivery ("Levert"): the season's one of grower 1002.
+  Menus().Button("BtnFruktLevert")->click();
+  testsupport::Settle();
+  std::vector<std::int32_t> lines;
+  EXPECT_TRUE(WaitUntil([&] { return (lines = ShownLines<TLeveringOversikt>()).size() == 1; }))
+      << "his delivery only, shown " << lines.size();
+  for (TLeveringOversikt* w : testsupport::OpenWindows<TLeveringOversikt>()) w->close();
+  testsupport::Settle();
+
+  // His payments: Økonomi → Vis utbetalinger lists the advance paid to him.
+  ASSERT_TRUE(Menus().Reachable("MenuVisUtbetalinger"));
+  Menus().Item("MenuVisUtbetalinger")->trigger();
+  testsupport::Settle();
+  EXPECT_TRUE(WaitUntil([&] { return (lines = ShownLines<TPaymentOversikt>()).size() == 1; }))
+      << "his advance, shown " << lines.size();
+  for (TPaymentOversikt* w : testsupport::OpenWindows<TPaymentOversikt>()) w->close();
+  testsupport::Settle();
+
+  // His member list offers no new, copied or deleted member.
+  ASSERT_TRUE(Menus().Reachable("MenuMedlemOversikt"));
+  Menus().Item("MenuMedlemOversikt")->trigger();
+  testsupport::Settle();
+  const auto members = testsupport::OpenWindows<TMedlemOversikt>();
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_FALSE(members.front()->TBtnAdd->isVisible()) << "\"+\"";
+  EXPECT_FALSE(members.front()->TBtnCopyRec->isVisible());
+  EXPECT_FALSE(members.front()->TBtnDelete->isVisible());
+  members.front()->close();
+  testsupport::Settle();
+
+  // His statements: "Analyse", and on its analysis tab "Avrekninger" opens
+  // his statement folder of the archive, which he only looks at: no
+  // filters, no search and no "Neste".
+  Menus().Button("BtnGrenvaktaProd")->click();
+  testsupport::Settle();
+  const auto analyses = testsupport::OpenWindows<TGrenvaktaEdit>();
+  ASSERT_EQ(analyses.size(), 1u);
+  TGrenvaktaEdit* analysis = analyses.front();
+  analysis->Tabs->setCurrentWidget(analysis->TabAnalyse);
+  QTest::mouseClick(analysis->BtnAvrekninger, Qt::LeftButton);
+  testsupport::Settle();
+  const auto trees = testsupport::OpenWindows<TDocTreeView>();
+  ASSERT_EQ(trees.size(), 1u);
+  TDocTreeView* tree = trees.front();
+  for (QWidget* w : std::initializer_list<QWidget*>{tree->cShowAllDoc, tree->ESeek, tree->BtnNext,
+                                                    tree->FKGr1, tree->FKGr2, tree->FKAvd})
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  tree->close();
+  analysis->close();
+  testsupport::Settle();
+
+  EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
+  EXPECT_TRUE(endCodes_.empty());
+}
+
+}  // namespace
