@@ -81,8 +81,6 @@ TSystemConfigRecord PatternRecord() {
   r.RekExpSalary.PassWd.set("ftp-pw-4");
   r.SMTPPasswd.set("smtp-pw");
   r.SmsPassword.set("sms-pw");
-  // The harvest-picking switch is the server's own setting (off here).
-  r.PickingOnly = 0;
   return r;
 }
 
