@@ -59,9 +59,10 @@ struct TSettingDefault {
 // ReplicationPeerRoot: the folder inside which a replication peer's data
 //   folder must lie; empty allows none.
 // PickingOnly: 1 makes the installation a harvest-picking one (staff and
-//   harvest picking only): the system settings carry the switch, which the
-//   server keeps whatever a client stores (the --picking-only option sets
-//   it for one run).
+//   harvest picking only), 0 not: the system settings carry the switch,
+//   which the server then keeps whatever a client stores (the
+//   --picking-only option sets 1 for one run); empty leaves the switch as
+//   the stored system settings hold it.
 const TSettingDefault kSettingDefaults[] = {
     {"SystemId", "1"},
     {"ClientVersion", ""},
@@ -77,7 +78,7 @@ const TSettingDefault kSettingDefaults[] = {
     {"LoginDelayMs", "1000"},
     {"LoginMaxDelayMs", "30000"},
     {"ReplicationPeerRoot", ""},
-    {"PickingOnly", "0"},
+    {"PickingOnly", ""},
 };
 
 // How long a long request works before it lets waiting requests in.

@@ -12,8 +12,8 @@
 // before, so that such a login does not wipe it by saving; from a login
 // given the password a blank clears it. Storing the record
 // needs an ordinary staff user with access area "System oppsett" or the
-// administrator level. The harvest-picking switch is the server's: the
-// record carries its setting "PickingOnly" (StandIn.cfg or --picking-only).
+// administrator level. The harvest-picking switch is the server's where
+// its setting "PickingOnly" (StandIn.cfg, or --picking-only) is 1 or 0.
 
 #include <cstring>
 #include <string>
@@ -55,10 +55,11 @@ bool SessionUser(TFunctionContext& c, TUserRecord& u) {
   return true;
 }
 
-// The picking switch is the server's own (its setting "PickingOnly"): the
-// record always carries it, whatever was stored.
+// The picking switch is the server's own when its setting "PickingOnly"
+// is 1 or 0: the record then always carries it, whatever was stored.
 void PutPickingSwitch(TFunctionContext& c, TSystemConfigRecord& r) {
-  r.PickingOnly = c.ServerSetting("PickingOnly", "0") == "1" ? 1 : 0;
+  const std::string picking = c.ServerSetting("PickingOnly", "");
+  if (picking == "1" || picking == "0") r.PickingOnly = picking == "1" ? 1 : 0;
 }
 
 // The record as this session may see it, into the call's buffer.

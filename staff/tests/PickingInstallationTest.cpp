@@ -1,7 +1,7 @@
 // A harvest-picking installation is the stand-in's own setting: started
 // with --picking-only, or with "PickingOnly=1" in its StandIn.cfg, the
 // system settings it gives carry the picking switch, and a client that
-// stores the settings cannot turn it off (nor on where it is off).
+// stores the settings cannot turn it off (nor on where the setting is 0).
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,6 @@ TEST(PickingInstallation, TheServersSettingSwitchesHarvestPickingAndAClientCanno
     const char* setting;  // StandIn.cfg's PickingOnly, or nullptr
     std::uint8_t picking;
   } cases[] = {
-      {"a plain start", nullptr, nullptr, 0},
       {"started with --picking-only", "--picking-only", nullptr, 1},
       {"PickingOnly=1 in StandIn.cfg", nullptr, "1", 1},
       {"PickingOnly=0 in StandIn.cfg", nullptr, "0", 0},
@@ -84,6 +83,14 @@ TEST(PickingInstallation, TheServersSettingSwitchesHarvestPickingAndAClientCanno
     ASSERT_TRUE(Load(*i.link, *config));
     EXPECT_EQ(config->PickingOnly, c.picking) << "the record stored";
   }
+}
+
+TEST(PickingInstallation, APlainStartIsNoPickingInstallation) {
+  TInstallation i;
+  ASSERT_EQ(i.server.StartWithAdminLink(kPassword, i.socket, i.link), "");
+  auto config = std::make_unique<TSystemConfigRecord>();
+  ASSERT_TRUE(Load(*i.link, *config));
+  EXPECT_EQ(config->PickingOnly, 0);
 }
 
 }  // namespace
