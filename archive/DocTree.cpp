@@ -982,6 +982,8 @@ void TDocBaseTreeView::InitNewRecordForm(void* Record) {
   if (!Blank(DefaultDepartment)) r->Department.set(DefaultDepartment);
   if (!Blank(DefaultMainGroup)) r->MainGroup.set(DefaultMainGroup);
   if (!Blank(DefaultSubGroup)) r->SubGroup.set(DefaultSubGroup);
+  // A new top folder stays at the top: the chosen node is not its parent.
+  if (addingTopNode_) return;
   if (const TBuildEntry* e = EntryOf(SelectedNode())) {
     if (r->ParentFp == 0) r->ParentFp = e->Fp;
     if (Blank(r->Position.get())) r->Position.set(e->Text);
