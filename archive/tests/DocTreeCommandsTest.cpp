@@ -48,6 +48,7 @@
 #include "records/ui/ListViews.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
@@ -354,6 +355,44 @@ TEST_F(DocTreeCommands, AnEmptyNewDocumentIsRefusedWithItsReason) {
     edit->OKBtn->click();
     Settle();
     EXPECT_GT(ChildTitled(top, "Huskeliste"), 0);
+    delete f;
+  }));
+}
+
+// The parent chain of a document, opened from the tree: one line per record
+// from the document up to the top; a folder of the chain that was deleted
+// (inactive) is made active again with "Aktiver" on its line.
+TEST_F(DocTreeCommands, TheParentChainActivatesTheChosenFolder) {
+  const std::int32_t top = Node("Arkiv", 0);
+  const std::int32_t mid = Node("Prosjekt", top);
+  const std::int32_t doc = Node("Plan", mid, "2026_04_01-08-00-00-010", "p");
+  AddUser("sjef", 9);
+  ASSERT_TRUE(AsStaff("sjef", 9, [&] {
+    auto* f = Open();
+    ClickNode(f, mid);
+    f->View->SelectAndClick(LineOf(f, "Plan"));
+    ASSERT_TRUE(doc_.DeleteRecord(mid, 0, 0, 0, ""));
+    ASSERT_FALSE(Active(mid));
+    auto* chain = dynamic_cast<TDocParentView*>(f->ShowParentChain());
+    ASSERT_NE(chain, nullptr) << "the parent chain is its own list with Aktiver";
+    Settle();
+    ASSERT_EQ(chain->View->LineCount(), 3);
+    EXPECT_EQ(testsupport::LineFps(*chain->View), (std::vector<std::int32_t>{doc, mid, top}));
+    // Without a chosen line nothing happens but a word.
+    chain->View->UnselectAll();
+    {
+      testsupport::MessageAnswerer ok(mrOk);
+      QTest::mouseClick(chain->BtnAktiver, Qt::LeftButton);
+      EXPECT_EQ(ok.texts, std::vector<std::string>{"Velg en linje"});
+    }
+    EXPECT_FALSE(Active(mid));
+    testsupport::ClickLine(*chain->View, mid);
+    QTest::mouseClick(chain->BtnAktiver, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(Active(mid)) << "made active again";
+    std::int32_t line = -1;
+    EXPECT_TRUE(chain->View->FindFp(mid, line));
+    delete chain;
     delete f;
   }));
 }
