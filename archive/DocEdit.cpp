@@ -677,6 +677,18 @@ bool TDocEdit::UploadChangedFile() {
 }
 
 bool TDocEdit::CanSave() {
+  // A document without a title, a file and a web address would be an empty
+  // line of the archive: refused, and the form stays as it is.
+  if (StrIsBlank(ETittel->GetStr()) && StrIsBlank(EFileName->GetStr()) && !fileChanged_ &&
+      StrIsBlank(EURL->GetStr())) {
+    LanMessageDlg(this,
+                  EditLan("¦Dokumentet er ikke lagret: det har ingen tittel og ingen fil."
+                          "¦The document was not saved: it has no title and no file."
+                          "¦Dokumentet er ikkje lagra: det har ingen tittel og inga fil.¦¦"),
+                  TMsgDlgType::Warning, mbOK);
+    ETittel->setFocus();
+    return false;
+  }
   if (!UploadChangedFile()) return false;
   return TBuiltEdit<TDocRecord>::CanSave();
 }

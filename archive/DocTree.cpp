@@ -26,6 +26,7 @@
 #include "archive/DocDrag.h"
 #include "archive/DocExport.h"
 #include "archive/DocPrint.h"
+#include "archive/UndeleteView.h"
 #include "archive/UpDownLoad.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/RecordHeader.h"
@@ -928,18 +929,8 @@ TdBForm* TDocBaseTreeView::ShowParentChain() {
     fp = View->CurrentFp();
   }
   if (fp <= 0 || doc_ == nullptr) return nullptr;
-  TdBForm* form = TdBForm::CreateForRecord(this, doc_, 1, fp);
-  TDocRecord record = EmptyDocRecord();
-  std::int32_t at = fp;
-  for (int step = 0; step < kMaxWalk; ++step) {
-    if (!doc_->GetRecord(at, &record)) break;
-    at = record.ParentFp;
-    if (at <= 0) break;
-    std::string line;
-    doc_->GetViewLine(1, at, line);
-    form->View->AddLine(line, at);
-  }
-  form->SetLanCaptions("Foreldre", "Parents", "Foreldre");
+  // The record and its parents up to the top, with "Aktiver".
+  auto* form = new TDocParentView(this, doc_, fp);
   form->show();
   return form;
 }
@@ -982,6 +973,8 @@ void TDocBaseTreeView::InitNewRecordForm(void* Record) {
   if (!Blank(DefaultDepartment)) r->Department.set(DefaultDepartment);
   if (!Blank(DefaultMainGroup)) r->MainGroup.set(DefaultMainGroup);
   if (!Blank(DefaultSubGroup)) r->SubGroup.set(DefaultSubGroup);
+  // A new top folder stays at the top: the chosen node is not its parent.
+  if (addingTopNode_) return;
   if (const TBuildEntry* e = EntryOf(SelectedNode())) {
     if (r->ParentFp == 0) r->ParentFp = e->Fp;
     if (Blank(r->Position.get())) r->Position.set(e->Text);

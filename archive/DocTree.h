@@ -374,6 +374,9 @@ class TDocBaseTreeView : public TdBTreeForm {
   bool removeOnClose_ = false;
   bool closedDown_ = false;
   bool treeFocusedLast_ = true;
+  // While "Lag nytt hovedkatalog" opens its edit form: the new record is no
+  // child of the chosen node.
+  bool addingTopNode_ = false;
   bool building_ = false;
   std::vector<std::int32_t> placedUnder_;  // while building: the entry each one goes under
   std::string selectedPath_;

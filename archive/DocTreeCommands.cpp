@@ -792,10 +792,14 @@ void TDocBaseTreeView::BtnAddTopNodeClick() {
   record.Position.set("");
   // A folder: no stored file unless the user gives it one.
   record.ServerFileName.set("");
+  // The edit form fills a new record from the window as well (the chosen
+  // node as its parent); a top folder keeps parent 0.
+  addingTopNode_ = true;
   ShowEditFormFor(&record, std::string(), x() + 60, y() + 50, [this](const TDocRecord& r) {
     BuildTreeView();
     SelectNodeByFp(r.Header.RecNo, false);
   });
+  addingTopNode_ = false;
 }
 
 void TDocBaseTreeView::BtnMarkReplicateClick() {

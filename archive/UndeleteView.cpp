@@ -1,9 +1,13 @@
 #include "archive/UndeleteView.h"
 
+#include <QPushButton>
+
 #include <utility>
 #include <vector>
 
+#include "archive/MyDoc.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/ServerFunctions.h"
 #include "foundation/net/dBLink.h"
@@ -58,3 +62,70 @@ std::int32_t TdbUndeleteView::BtnUnDeleteClick() {
                   TMsgDlgType::Warning, mbOK);
   return done;
 }
+
+// ---------------------------------------------------------------------------
+// TDocParentView
+
+namespace {
+// Bounds the walk up a damaged chain that loops.
+constexpr int kMaxParentWalk = 200;
+}  // namespace
+
+TDocParentView::TDocParentView(QWidget* Owner, TdbDoc* Table, std::int32_t Fp)
+    : TdBForm(Owner, Table, TBareTag{}) {
+  setObjectName("DocParentView");
+  SetLanCaptions("Foreldre", "Parents", "Foreldre");
+  constexpr std::int16_t kViewNo = 1;
+  View->ViewCtl.OversiktNr = kViewNo;
+  AllowAdd = AllowCopy = AllowDelete = false;
+  HideAddCopy = HideDelete = true;
+  if (Table != nullptr) {
+    std::string header;
+    Table->GetViewHeader(kViewNo, header);
+    if (!StrIsBlank(header) && header != "?") View->SetHeader(header);
+    TDocRecord record{};
+    std::int32_t at = Fp;
+    for (int step = 0; step < kMaxParentWalk && at > 0; ++step) {
+      std::string line;
+      Table->GetViewLine(kViewNo, at, line);
+      View->AddLine(line, at);
+      // Read from the server itself: a deleted (inactive) record of the
+      // chain is read too, so that it can be activated.
+      if (dBLink == nullptr || !dBLink->ReadRecord(Table->TableNo, at, 0, &record, sizeof record)) break;
+      at = record.ParentFp;
+    }
+  }
+  BtnAktiver = TViewForm::AddMsgButton("Aktiver", "Activate", 0, 80, 0);
+  BtnAktiver->setObjectName("BtnAktiver");
+  BtnAktiver->SetCaption3("Aktiver");
+  BtnAktiver->SetLan(CurrentLan);
+  connect(BtnAktiver, &QPushButton::clicked, this, [this] { BtnAktiverClick(); });
+}
+
+bool TDocParentView::BtnAktiverClick() {
+  TdbView* table = Table();
+  if (table == nullptr) return false;
+  if (View->SelectedCount() != 1) {
+    LanMessageDlg(this, "¦Velg en linje¦Select one line¦Vel ei linje¦¦", TMsgDlgType::Information, mbOK);
+    return false;
+  }
+  std::int32_t row = -1, fp = 0;
+  if (!View->NextSelectedFp(row, fp) || fp <= 0) return false;
+  TDocRecord record{};
+  if (!table->ReadAndLock(fp, &record)) {
+    LanMessageDlg(this, "¦Posten kunne ikke låses¦The record could not be locked¦Posten kunne ikkje "
+                        "låsast¦¦",
+                  TMsgDlgType::Warning, mbOK);
+    return false;
+  }
+  record.Header.Flags = static_cast<std::uint8_t>(record.Header.Flags | 1);
+  std::string line;
+  if (!table->SaveRecord(&record, View->ViewCtl.OversiktNr, line, kKindUser)) {
+    table->UnlockRecord(&record);
+    LanMessageDlg(this, "¦Feil ved lagring¦Error saving data¦¦", TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  View->SetLine(row, line, KeepLineFp);
+  return true;
+}
+

@@ -29,3 +29,21 @@ class TdbUndeleteView : public TdBForm {
   // number undeleted.
   std::int32_t BtnUnDeleteClick();
 };
+
+class TdbDoc;
+
+// TDocParentView: the parent chain of a document or node, one line per
+// record from it up to the top node, with the button "Aktiver" that makes
+// the chosen line's record active again.
+class TDocParentView : public TdBForm {
+  Q_OBJECT
+ public:
+  TDocParentView(QWidget* Owner, TdbDoc* Table, std::int32_t Fp);
+
+  TMyBitBtn* BtnAktiver;
+
+  // Exactly one line chosen: its record read with lock, its active bit set
+  // and saved; the line shows what the server returns. True when saved.
+  bool BtnAktiverClick();
+};
+

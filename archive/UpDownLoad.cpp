@@ -3,6 +3,7 @@
 #include "archive/UpDownLoad.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -136,9 +137,18 @@ class TDownloadTarget {
 // ---------------------------------------------------------------------------
 // Settings and paths
 
+std::string& ShippedSettingsFolder() {
+  static std::string folder;
+  return folder;
+}
+
 std::string UploadPassword() {
-  TIniFile ini(kUpLoadSettingsFile);
-  return ini.GetStr(kUpLoadPasswordKey, "");
+  std::string password;
+  if (TIniFile(kUpLoadSettingsFile).ReadValue(kUpLoadPasswordKey, password)) return password;
+  std::string shipped = ShippedSettingsFolder();
+  if (shipped.empty()) shipped = QCoreApplication::applicationDirPath().toStdString() + "/CONFIG";
+  TIniFile(shipped + "/UpLoad.cfg").ReadValue(kUpLoadPasswordKey, password);
+  return password;
 }
 
 bool LocalFileInFolder(const std::string& Folder, const std::string& FileName, std::string& Path) {

@@ -38,9 +38,15 @@ inline constexpr const char* kUpLoadSettingsFile = "CONFIG\\UpLoad.cfg";
 // Its key.
 inline constexpr const char* kUpLoadPasswordKey = "UploadPassword";
 
-// The upload password of the workstation's settings; empty when the file or
-// the key is missing.
+// The upload password of the workstation's settings (the working folder's
+// CONFIG\UpLoad.cfg); where that file or its key is missing, the one the
+// installation put beside the program (ShippedSettingsFolder); empty when
+// neither holds it.
 std::string UploadPassword();
+
+// The folder of the settings files an installation puts beside the program:
+// "CONFIG" in the program's own folder unless set (tests set it).
+std::string& ShippedSettingsFolder();
 
 // Joins Folder (a local folder) and FileName (a bare file name, as a server
 // reply gives it) into Path. False, and Path empty, when the name is empty,

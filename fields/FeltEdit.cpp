@@ -410,7 +410,10 @@ bool TFeltEdit::CheckFields() {
   if (StrIsBlank(FKUnderGruppe->Text()))
     return Warn("¦Frukt sort må fylles ut¦Sub group missing", FKUnderGruppe);
   if (HovedGruppeKulturMedStamme(fruitKind_) && StrIsBlank(FKStamme->Text()))
-    return Warn("¦Frukt stamme må fylles ut¦Root system missing¦", FKStamme);
+    return Warn("¦Frukt stamme må fylles ut (stammene ligger i kodelisten Fil → Oppsett → "
+                "Forkortelser/Grupper → Stamme)¦Root system missing (the rootstocks are the code "
+                "list Fil → Oppsett → Forkortelser/Grupper → Stamme)¦",
+                FKStamme);
   if (HovedGruppeCalcDaFromDistance(fruitKind_)) {
     if (ERadAvstand->GetFloat() <= 0.01)
       return Warn("¦Radavstand må fylles ut¦Row distance missing¦", ERadAvstand);

@@ -185,6 +185,8 @@ class TDemoWriter {
 
 // The member type of the demo growers.
 constexpr const char* kDemoProducerType = "PRODUSENT";
+// The area of the demo growers (code list "MG").
+constexpr const char* kDemoArea = "HARDANGER";
 
 // A grower of the demo, by member number.
 struct TDemoGrower {
@@ -222,11 +224,14 @@ std::int32_t WriteGrower(TDemoWriter& w, const TDemoGrower& g) {
   // The demo growers are producers: their own logins get the producer's
   // screens.
   m.MedlemType.set(kDemoProducerType);
+  // The growers' area: the forecast and its correction are per area.
+  m.Omraade.set(kDemoArea);
   return w.Append("Medlem", m, what);
 }
 
-// The price group of the unit, by main group and name.
-std::int32_t WritePriceGroup(TDemoWriter& w, const std::string& Name) {
+// The price group of the unit, by main group and name; HomePacked for the
+// fruit a grower packs himself (the picking's berry prices take such).
+std::int32_t WritePriceGroup(TDemoWriter& w, const std::string& Name, bool HomePacked = false) {
   const std::string what = "PrisGruppe " + Name;
   const std::int32_t fp = w.Find<TPrisGruppeRecord>("PrisGruppe", [&](const TPrisGruppeRecord& r) {
     return Folded(r.Hovedgruppe.get()) == kDemoMainGroup && Folded(r.Navn.get()) == Folded(Name);
@@ -240,6 +245,7 @@ std::int32_t WritePriceGroup(TDemoWriter& w, const std::string& Name) {
   p.Hovedgruppe.set(kDemoMainGroup);
   p.Navn.set(Name);
   p.Klasse = 1;
+  p.Hjemmepakket = HomePacked ? 1 : 0;
   return w.Append("PrisGruppe", p, what);
 }
 
@@ -630,6 +636,11 @@ bool WriteSeason(TDemoWriter& w, const TSeasonBase& b) {
 bool WriteAll(TDemoWriter& w) {
   TSeasonBase b;
   w.Code("MT", "", kDemoProducerType, "Produsent");
+  // The other member type the forms offer: a buyer of direct deliveries.
+  w.Code("MT", "", "KUNDE", "Kunde");
+  w.Code("MG", "", kDemoArea, "Hardanger");
+  // The clock station's activity.
+  w.Code("WT", "", "PAKKING", "Pakking");
   for (int i = 0; i < 3; ++i) b.Growers[i] = WriteGrower(w, kDemoGrowers[i]);
   w.Code(FKMainGroup, "", kDemoMainGroup, "Eple", [](TFKRecord& r) {
     r.Int191 = 80;          // class-1 percentage
@@ -639,11 +650,14 @@ bool WriteAll(TDemoWriter& w) {
   });
   w.Code(FKVariety, kDemoMainGroup, kDemoVariety, "Aroma");
   w.Code(FKVariety, kDemoMainGroup, "DISCOVERY", "Discovery");
+  // A rootstock: a field of the main group is saved only with one.
+  w.Code(FKRootstock, kDemoMainGroup, "M9", "M9");
   w.Code(FKPackaging, "", "KASSE", "Fruktkasse", [](TFKRecord& r) { r.Int187 = 1; });
   w.Code(FKPackaging, "", "EUROPALL", "EUR-pall", [](TFKRecord& r) { r.Int187 = 0; });
   w.Code("LT", "", kDemoDeliveryMethod, "Hentes av kunden");
   b.Class1Name = "Eple klasse 1";
   b.Class1 = WritePriceGroup(w, b.Class1Name);
+  WritePriceGroup(w, "Eple hjemmepakket", true);
   const std::string& priceGroup = b.Class1Name;
   const std::int32_t priceGroupFp = b.Class1;
   b.Aroma =
@@ -658,6 +672,19 @@ bool WriteAll(TDemoWriter& w) {
     r.Int197 = aroma;             // finished item
     r.Real205 = 18.0;             // kg per unit
     r.Real211 = 2.0;              // tare of one unit
+    r.Str223.set(priceGroup);
+    r.Str284.set("Eple Aroma 6 kg");
+    r.Str345.set("KASSE");        // packaging
+    r.Str696.set("EUROPALL");     // second packaging
+  });
+  // The 6 kg box of the Aroma item, for a direct delivery of packed fruit
+  // (a unit's kg must be its item's).
+  w.Code(FKDeliveryUnit, kDemoMainGroup, "ESKE6", "Eske 6 kg", [&](TFKRecord& r) {
+    r.Int187 = 1;                 // units per crate
+    r.Int189 = 80;                // units per pallet
+    r.Int193 = priceGroupFp;      // price group
+    r.Int197 = aroma;             // finished item
+    r.Real205 = 6.0;              // kg per unit
     r.Str223.set(priceGroup);
     r.Str284.set("Eple Aroma 6 kg");
     r.Str345.set("KASSE");        // packaging

@@ -112,6 +112,9 @@ TDocMultiselectNode::TDocMultiselectNode(QWidget* Owner)
   BtnLagre->SetLan(CurrentLan);
   BtnLagre->show();
   connect(BtnLagre, &QPushButton::clicked, this, [this] {
+    // The documents marked in the list go with the save, whether or not
+    // they were put on the chosen list first.
+    if (View->SelectedCount() > 0) SelectClick();
     SetModalResult(mrOk);
     if (!ShownModally()) close();
   });

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -255,6 +257,35 @@ TEST_F(DocGroups, ANewGroupGetsDocumentsFromThePickerAndByADroppedTreeNode) {
   EXPECT_EQ(f->View1->LineCount(), 2);
   EXPECT_EQ(LinksOf(group).size(), 2u);
   f->CloseBtn->click();
+}
+
+// In one step: the documents marked in the picker's list go with "Lagre",
+// without first being moved to the chosen list.
+TEST_F(DocGroups, LagreAddsTheMarkedDocumentsInOneStep) {
+  const std::int32_t folder = WriteDoc("Prosedyrer");
+  const std::int32_t hms = WriteDoc("HMS-rutine", "hms.pdf", "2026_01_01-10-00-00-001", folder);
+  const std::int32_t fire = WriteDoc("Brannvern", "brann.pdf", "2026_01_01-10-00-00-002", folder);
+
+  TDocGroupEdit* f = OpenGroup();
+  ASSERT_NE(f, nullptr);
+  TypeOver(f->EName, "Verkstad");
+  testsupport::WhenModal<TDocMultiselectNode>([&](TDocMultiselectNode* p) {
+    ClickNode(p, folder);
+    ASSERT_EQ(p->View->LineCount(), 2);
+    ClickLine(p->View, 0);
+    ClickLine(p->View, 1, Qt::ControlModifier);
+    QTest::mouseClick(p->BtnLagre, Qt::LeftButton);
+  });
+  docforms::Press(f->BtnAdd);
+  const std::int32_t group = HeaderRecNo(f->EditRecord());
+  ASSERT_GT(group, 0);
+  EXPECT_EQ(f->View1->LineCount(), 2);
+  std::vector<std::int32_t> docs;
+  for (const TDocGroupLinkRecord& l : LinksOf(group)) docs.push_back(l.DocFp);
+  std::sort(docs.begin(), docs.end());
+  EXPECT_EQ(docs, (std::vector<std::int32_t>{std::min(hms, fire), std::max(hms, fire)}));
+  f->OKBtn->click();
+  QApplication::processEvents();
 }
 
 TEST_F(DocGroups, ReplacingADocumentRaisesTheRevisionFromThreeToFour) {

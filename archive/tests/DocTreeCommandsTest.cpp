@@ -35,6 +35,7 @@
 #include "archive/DocFiles.h"
 #include "archive/DocList.h"
 #include "archive/DocNodeDialogs.h"
+#include "archive/DocOversikt.h"
 #include "archive/DocTree.h"
 #include "archive/MyDoc.h"
 #include "archive/UndeleteView.h"
@@ -47,6 +48,7 @@
 #include "records/ui/ListViews.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
@@ -293,6 +295,106 @@ TEST_F(DocTreeCommands, DroppedFilesAndANestedFolderBecomeDocumentsAndNodes) {
   EXPECT_EQ(f->NodeOfFp(under)->parent(), f->NodeOfFp(pakke));
   EXPECT_EQ(f->EntryOf(f->SelectedNode())->Fp, pakke);
   delete f;
+}
+
+// "Lag nytt hovedkatalog" from the tools menu while a folder deep in the
+// tree is chosen: the new folder opens in its edit form and is saved at
+// the top of the tree, not below the chosen folder.
+TEST_F(DocTreeCommands, ANewTopFolderIsSavedAtTheTopWhateverNodeIsChosen) {
+  const std::int32_t top = Node("Arkiv", 0);
+  const std::int32_t deep = Node("Prosjekt", top);
+  RegisterDocForms();
+  AddUser("sjef", 9);
+  ASSERT_TRUE(AsStaff("sjef", 9, [&] {
+    auto* f = Open();
+    ClickNode(f, deep);
+    Tool(f, "MnuAddTopNode");
+    const auto forms = testsupport::OpenWindows<TDocEdit>();
+    ASSERT_EQ(forms.size(), 1u) << "the new top folder opens in its edit form";
+    TDocEdit* edit = forms.front();
+    testsupport::TypeOver(edit->ETittel, "Rutiner");
+    edit->OKBtn->click();
+    Settle();
+    // The tree shows the new folder chosen, at the top.
+    const TBuildEntry* chosen = f->EntryOf(f->SelectedNode());
+    ASSERT_NE(chosen, nullptr);
+    const std::int32_t made = chosen->Fp;
+    EXPECT_EQ(std::string(StoredDoc(made).Tittel.get()), "Rutiner");
+    EXPECT_EQ(StoredDoc(made).ParentFp, 0) << "saved at the top";
+    EXPECT_EQ(f->SelectedNode()->parent(), nullptr);
+    EXPECT_EQ(ChildTitled(deep, "Rutiner"), 0) << "not below the chosen folder";
+    delete f;
+  }));
+}
+
+// "Ny" on a folder and "Lagre" with neither title nor file: the empty
+// document is refused with its reason, the form stays open and nothing is
+// stored; with a title it is saved.
+TEST_F(DocTreeCommands, AnEmptyNewDocumentIsRefusedWithItsReason) {
+  const std::int32_t top = Node("Arkiv", 0);
+  RegisterDocForms();
+  AddUser("sjef", 9);
+  ASSERT_TRUE(AsStaff("sjef", 9, [&] {
+    auto* f = Open();
+    ClickNode(f, top);
+    QTest::mouseClick(f->BtnAddNew, Qt::LeftButton);
+    Settle();
+    const auto forms = testsupport::OpenWindows<TDocEdit>();
+    ASSERT_EQ(forms.size(), 1u);
+    TDocEdit* edit = forms.front();
+    {
+      testsupport::MessageAnswerer ok(mrOk);
+      edit->OKBtn->click();
+      Settle();
+      ASSERT_EQ(ok.texts.size(), 1u);
+      EXPECT_EQ(ok.texts[0], "Dokumentet er ikke lagret: det har ingen tittel og ingen fil.");
+    }
+    EXPECT_FALSE(edit->Closed()) << "the form stays";
+    EXPECT_TRUE(Children(top).empty()) << "nothing stored";
+    testsupport::TypeOver(edit->ETittel, "Huskeliste");
+    edit->OKBtn->click();
+    Settle();
+    EXPECT_GT(ChildTitled(top, "Huskeliste"), 0);
+    delete f;
+  }));
+}
+
+// The parent chain of a document, opened from the tree: one line per record
+// from the document up to the top; a folder of the chain that was deleted
+// (inactive) is made active again with "Aktiver" on its line.
+TEST_F(DocTreeCommands, TheParentChainActivatesTheChosenFolder) {
+  const std::int32_t top = Node("Arkiv", 0);
+  const std::int32_t mid = Node("Prosjekt", top);
+  const std::int32_t doc = Node("Plan", mid, "2026_04_01-08-00-00-010", "p");
+  AddUser("sjef", 9);
+  ASSERT_TRUE(AsStaff("sjef", 9, [&] {
+    auto* f = Open();
+    ClickNode(f, mid);
+    f->View->SelectAndClick(LineOf(f, "Plan"));
+    ASSERT_TRUE(doc_.DeleteRecord(mid, 0, 0, 0, ""));
+    ASSERT_FALSE(Active(mid));
+    auto* chain = dynamic_cast<TDocParentView*>(f->ShowParentChain());
+    ASSERT_NE(chain, nullptr) << "the parent chain is its own list with Aktiver";
+    Settle();
+    ASSERT_EQ(chain->View->LineCount(), 3);
+    EXPECT_EQ(testsupport::LineFps(*chain->View), (std::vector<std::int32_t>{doc, mid, top}));
+    // Without a chosen line nothing happens but a word.
+    chain->View->UnselectAll();
+    {
+      testsupport::MessageAnswerer ok(mrOk);
+      QTest::mouseClick(chain->BtnAktiver, Qt::LeftButton);
+      EXPECT_EQ(ok.texts, std::vector<std::string>{"Velg en linje"});
+    }
+    EXPECT_FALSE(Active(mid));
+    testsupport::ClickLine(*chain->View, mid);
+    QTest::mouseClick(chain->BtnAktiver, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(Active(mid)) << "made active again";
+    std::int32_t line = -1;
+    EXPECT_TRUE(chain->View->FindFp(mid, line));
+    delete chain;
+    delete f;
+  }));
 }
 
 TEST_F(DocTreeCommands, AFileDroppedOnADocumentOffersARevisionThatKeepsTheRecordAndItsLinks) {

@@ -391,6 +391,38 @@ TEST_F(UpDownLoad, MissingServerFileEndsWithIgnore) {
 // ---------------------------------------------------------------------------
 // The administrator's password
 
+// An installed client: its working folder has no UpLoad.cfg, the
+// installation put the shipped one beside the program. The shipped
+// password opens "Start"; a workstation's own file overrides it.
+TEST_F(UpDownLoad, AnInstalledClientTakesTheShippedPasswordBesideTheProgram) {
+  const fs::path shipped =
+      fs::path(BRIM_SOURCE_ROOT) / "archive" / "defaults" / "CONFIG" / "UpLoad.cfg";
+  work_.write("PROGRAM/CONFIG/UpLoad.cfg", ReadFile(shipped.string()));
+  ShippedSettingsFolder() = work_.file("PROGRAM/CONFIG");
+  ASSERT_FALSE(work_.exists("CONFIG/UpLoad.cfg"));
+  TIniFile shippedIni(shipped.string());
+  const std::string password = shippedIni.GetStr(kUpLoadPasswordKey, "");
+  ASSERT_FALSE(password.empty());
+  EXPECT_EQ(UploadPassword(), password);
+
+  const std::string local = work_.file("DOC/upgrade2.bin");
+  WriteFile(local, Pattern(1000));
+  {
+    TUpLoadFile up(nullptr, "UPGRADE\\upgrade2.bin", local, "", true, false);
+    up.SetFreeOnClose(false);
+    up.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(up.BtnStart->isEnabled());
+    QTest::keyClicks(up.EPassWord, QString::fromStdString(password));
+    EXPECT_TRUE(up.BtnStart->isEnabled());
+    up.close();
+  }
+  // The workstation's own setting wins.
+  work_.write("CONFIG/UpLoad.cfg", "UploadPassword=Eget-Passord\r\n");
+  EXPECT_EQ(UploadPassword(), "Eget-Passord");
+  ShippedSettingsFolder().clear();
+}
+
 TEST_F(UpDownLoad, PasswordOfTheShippedSettingsGatesTheStartButton) {
   // The settings file the installation ships.
   const fs::path shipped =

@@ -182,6 +182,21 @@ void TProdKorrOversikt::CellEdited(std::int32_t Line, std::int32_t Col, const st
                   TMsgDlgType::Error, mbOK);
     return;
   }
+  // A correction is per area: a line of growers without an area takes none
+  // until they have one.
+  if (StrIsBlank(View->Cell(Line, ProdKorrView::CellArea))) {
+    NewText = OldText;
+    LanMessageDlg(this,
+                  "¦Linjen har ikke noe område. Gi produsentene et område (Medlemmer → Oversikt, "
+                  "fanen Kontakt, \"Område\"; områdene ligger i kodelisten Fil → Oppsett → "
+                  "Forkortelser/Grupper → Område).¦The line has no area. Give the growers an area "
+                  "(Medlemmer → Oversikt, tab Kontakt, \"Område\"; the areas are the code list "
+                  "Fil → Oppsett → Forkortelser/Grupper → Område).¦Linja har ikkje noko område. Gi "
+                  "produsentane eit område (Medlemmer → Oversikt, fana Kontakt, \"Område\"; "
+                  "områda ligg i kodelista Fil → Oppsett → Forkortelser/Grupper → Område).¦¦",
+                  TMsgDlgType::Error, mbOK);
+    return;
+  }
   auto* table = dynamic_cast<TdBProdKorr*>(Table());
   std::int32_t year = 0;
   ParseIntText(TrimText(View->Cell(Line, ProdKorrView::CellYear)), year);

@@ -162,7 +162,10 @@ TEST_F(FeltEdit, ANewUserEntersAFieldOfEachCultureKind) {
       savedFp_ = 0;
       f->OKBtn->click();
       Settle();
-      EXPECT_EQ(LastMessage(), "Root system missing");
+      // The message names the code list of the rootstocks.
+      EXPECT_EQ(LastMessage(),
+                "Root system missing (the rootstocks are the code list Fil → Oppsett → "
+                "Forkortelser/Grupper → Stamme)");
       EXPECT_EQ(savedFp_, 0);
       EXPECT_TRUE(f->isVisible());
       f->FKStamme->SetItem("M9");

@@ -298,6 +298,33 @@ TEST_F(ProdKorr, AnAuthorisedUserCorrectsAnAreaAndTheForecastFollowsTheFlags) {
   EXPECT_EQ(all[2], 3000);
 }
 
+// Growers without an area: their line takes no correction, and the message
+// says where the area is given and where the areas are kept.
+TEST_F(ProdKorr, ALineWithoutAreaNamesWhereTheAreaIsGiven) {
+  const std::int32_t noArea = Member(104, "Vik", "", "SOGN");
+  Field(noArea, "AROMA", 1.0, 500);
+  User("korr4", 4, true);
+  As("korr4", 4, true, [&] {
+    TProdKorrOversikt* form = OpenCorrections();
+    ASSERT_NE(form, nullptr);
+    TView& view = *form->View;
+    const std::int32_t line = LineOf(view, "", "AROMA");
+    ASSERT_GE(line, 0);
+    {
+      testsupport::MessageAnswerer answers(mrOk);
+      TypeCorrection(view, line, "10");
+      ASSERT_EQ(answers.texts.size(), 1u);
+      EXPECT_NE(answers.texts[0].find("Fil → Oppsett → Forkortelser/Grupper → Område"),
+                std::string::npos)
+          << answers.texts[0];
+      EXPECT_NE(answers.texts[0].find("Medlemmer → Oversikt"), std::string::npos) << answers.texts[0];
+    }
+    EXPECT_EQ(view.Cell(line, ProdKorrView::CellPercent), "0");
+    form->close();
+    Settle();
+  });
+}
+
 TEST_F(ProdKorr, ALevel3UserWithTheRightCannotCorrectAndTheServerRefusesIt) {
   User("korr3", 3, true);
   User("norett", 4, false);

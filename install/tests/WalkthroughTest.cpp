@@ -71,6 +71,9 @@ TEST(Walkthrough, ANewUserInstallsStartsAndUninstallsTheClient) {
   for (const auto& entry : fs::directory_iterator(BRIM_SOURCE_ROOT "/install/sample"))
     if (entry.path().filename().string()[0] != '.')
       fs::copy_file(entry.path(), pkg / entry.path().filename());
+  // The settings the package ships beside the programs (install_package).
+  const std::string shippedUpload = BRIM_SOURCE_ROOT "/archive/defaults/CONFIG/UpLoad.cfg";
+  fs::copy_file(shippedUpload, pkg + "/UpLoad.cfg");
 
   // The installer, started in the package folder.
   QPointer<TInstallForm> form = new TInstallForm({pkg + "/Install", pkg, {}});
@@ -90,6 +93,8 @@ TEST(Walkthrough, ANewUserInstallsStartsAndUninstallsTheClient) {
   const std::string dest = box.home + "/Programmer/Brimvalden";
   for (const char* name : {"Install", "BrimvaldenClient", "StandInServer", "UnInst.txt", "CONFIG"})
     EXPECT_TRUE(fs::exists(dest + "/" + name)) << name;
+  // The installed client has the upload password it ships, beside it.
+  EXPECT_EQ(box.Read("home/Programmer/Brimvalden/CONFIG/UpLoad.cfg"), testsupport::ReadFile(shippedUpload));
   EXPECT_EQ(box.SystemctlCalls(),
             (std::vector<std::string>{
                 "--user stop StandInServer.service", "--user is-active StandInServer.service",

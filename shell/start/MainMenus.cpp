@@ -254,7 +254,7 @@ const std::vector<TMenuRow>& MainMenuRows() {
     {"MenuFruktInnOgLager", "MenuFruktInn", 0, "Beholdning", false},
     {"MenuFruktInnSummert", "MenuFruktInn", 0, "Beholdning summert", false},
     {"MenuAlleLeveringer", "MenuFruktInn", 111, "Alle leveringar", false},
-    {"MenuPrivateLeveringer", "MenuFruktInn", 0, "Private leveringer", false},
+    {"MenuPrivateLeveringer", "MenuFruktInn", 111, "Private leveringer", false},
     {"MenuProve", "MenuFruktInn", 0, "Prøver", true},
     {"MenuProveOversikt", "MenuProve", 111, "Oversikt", false},
     {"MenuProveStatistikk", "MenuProve", 111, "Statistikk", false},

@@ -122,6 +122,10 @@ TEST_F(DemoGrowerLogin, TheReadmeGrowerLoginShowsTheProducersScreensWithHisOwnLi
   for (TPaymentOversikt* w : testsupport::OpenWindows<TPaymentOversikt>()) w->close();
   testsupport::Settle();
 
+  // His private deliveries: "Innlevering", "Private leveringer", which the
+  // office's menus do not offer.
+  EXPECT_TRUE(Menus().Reachable("MenuPrivateLeveringer"));
+
   // His member list offers no new, copied or deleted member.
   ASSERT_TRUE(Menus().Reachable("MenuMedlemOversikt"));
   Menus().Item("MenuMedlemOversikt")->trigger();
@@ -154,6 +158,10 @@ TEST_F(DemoGrowerLogin, TheReadmeGrowerLoginShowsTheProducersScreensWithHisOwnLi
   tree->close();
   analysis->close();
   testsupport::Settle();
+
+  // The office (the administrator with every right) has no such item.
+  ChangeUser("sjef", "sjef-secret");
+  EXPECT_FALSE(Menus().Reachable("MenuPrivateLeveringer"));
 
   EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
   EXPECT_TRUE(endCodes_.empty());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/Sscc.h"
 #include "records/members/MedlemRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "records/products/VareRecord.h"
 #include "records/shell/SystemConfigRecord.h"
 #include "standin/DemoData.h"
@@ -100,12 +102,13 @@ TEST_F(DemoData, SecondRunWritesNothingAndEveryCodeIsStoredOnce) {
   // Every code a new user works with, once each.
   for (const char* code : {"F1 /EPLE", "F2 EPLE/AROMA", "F2 EPLE/DISCOVERY", "FI EPLE/KASSE18",
                            "EM /KASSE", "EM /EUROPALL", "RM /KJOL1", "RM /KJOL2", "SM /CELOX1",
-                           "KV /POSE1KG", "LT /HENT"})
+                           "KV /POSE1KG", "LT /HENT", "MT /PRODUSENT", "MT /KUNDE", "MG /HARDANGER",
+                           "ST EPLE/M9", "WT /PAKKING", "FI EPLE/ESKE6"})
     EXPECT_EQ(codes.count(code) ? codes.at(code) : 0, 1) << code;
   // Three growers, one silo, one price group, two items and the season;
   // each active with its own number in its header.
   for (const auto& [table, count] : std::map<std::string, std::size_t>{
-           {"Medlem", 3}, {"Silo", 1}, {"PrisGruppe", 1}, {"Vare", 2}, {"Levering", 3},
+           {"Medlem", 3}, {"Silo", 1}, {"PrisGruppe", 2}, {"Vare", 2}, {"Levering", 3},
            {"Sortering", 1}, {"Palle", 1}, {"PalleItem", 1}, {"Bestilling", 2}, {"Faktura", 1},
            {"Payment", 1}}) {
     const auto records = Records(table);
@@ -140,6 +143,37 @@ TEST_F(DemoData, ItemsCarryAValidGtinAndTheUnitPointsAtPriceGroupAndItem) {
   }
   EXPECT_EQ(items.count(unitItem), 1u) << unitItem;
   EXPECT_EQ(Records("PrisGruppe").count(unitPriceGroup), 1u) << unitPriceGroup;
+}
+
+// What the forms a new user reaches from the read-me need of the season:
+// producers with an area (the grower login, the forecast correction), a
+// rootstock of the main group (a field), a home-packed price group of the
+// main group (the picking's berry prices), an activity (the clock station)
+// and a unit whose kg are its item's (a direct delivery).
+TEST_F(DemoData, TheFormsOfTheReadmeFindTheCodesTheyNeed) {
+  TDemoDataReport report;
+  std::string error;
+  ASSERT_TRUE(PrepareDemoData(data, report, error)) << error;
+  for (const auto& [fp, bytes] : Records("Medlem")) {
+    const auto m = RecordAs<TMedlemRecord>(bytes);
+    EXPECT_EQ(m.MedlemType.get(), "PRODUSENT") << m.MedlemsNr;
+    EXPECT_EQ(m.Omraade.get(), "HARDANGER") << m.MedlemsNr;
+  }
+  int homePacked = 0;
+  for (const auto& [fp, bytes] : Records("PrisGruppe")) {
+    const auto p = RecordAs<TPrisGruppeRecord>(bytes);
+    if (p.Hjemmepakket != 0 && p.Hovedgruppe.get() == "EPLE") ++homePacked;
+  }
+  EXPECT_EQ(homePacked, 1);
+  const auto items = Records("Vare");
+  bool matchingUnit = false;
+  for (const auto& [fp, bytes] : Records("FK")) {
+    const auto r = RecordAs<TFKRecord>(bytes);
+    if (r.Category.get() != "FI" || !items.count(r.Int197)) continue;
+    const auto item = RecordAs<TVareRecord>(items.at(r.Int197));
+    if (std::abs(item.KgPrEnhet - r.Real205) <= 0.01) matchingUnit = true;
+  }
+  EXPECT_TRUE(matchingUnit) << "a unit whose kg are its item's";
 }
 
 TEST_F(DemoData, KeepsWhatTheUserChangedOrDeleted) {

@@ -54,9 +54,15 @@ TEST(SettlementRunDemo, DemoDataHoldsFruitOutPricesOfTheDemoGroup) {
   ASSERT_TRUE(PrepareDemoData(data, first, error)) << error;
   ASSERT_TRUE(PrepareDemoData(data, second, error)) << error;
 
+  // The graded fruit's price group (the other one is home-packed).
   const auto groups = SettlementDemoRecords(data, "PrisGruppe");
-  ASSERT_EQ(groups.size(), 1u);
-  const std::int32_t groupFp = groups.begin()->first;
+  std::int32_t groupFp = 0, graded = 0;
+  for (const auto& [fp, bytes] : groups)
+    if (RecordAs<TPrisGruppeRecord>(bytes).Hjemmepakket == 0) {
+      groupFp = fp;
+      ++graded;
+    }
+  ASSERT_EQ(graded, 1);
   std::map<std::string, double> base;
   for (const auto& [fp, bytes] : SettlementDemoRecords(data, "FruktUtPris")) {
     ASSERT_TRUE(IsActiveRecord(bytes));
