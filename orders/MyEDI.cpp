@@ -111,7 +111,9 @@ bool TdBEDI::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record
   if (!p || !Record) return false;
   TEDIRecord r;
   std::memcpy(static_cast<void*>(&r), Record, sizeof r);
-  double y = p->CurrentY;
+  // The record's printout carries its title and the page header.
+  p->Title = p->LanText("¦Prøve¦Test¦Prøve¦¦");
+  double y = p->PrintHeader();
   p->SetFontSize(14);
   p->SetBold(true);
   y = p->PrintLabelValue(p->LanText("¦Dato¦Date¦Dato¦¦"),
