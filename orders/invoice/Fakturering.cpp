@@ -191,6 +191,18 @@ void TFakturering::AddPackagingOrders(TStrFpList& List, std::int32_t MidDay,
   }
 }
 
+// The invoice overview's own line of a new invoice (its list holds the
+// state, the due date and the references in columns of its own, which the
+// line of a saved record lacks); the saved line when the list has none.
+std::string TFakturering::OverviewLineOf(const TFakturaRecord& F, std::int32_t Day,
+                                         const std::string& Saved) {
+  TStrFpList lines;
+  if (!dBFaktura->RequestList(1002, 1, 1, F.KundeFp, Day, Day, "", lines, false)) return Saved;
+  for (std::int32_t i = 0; i < lines.Count(); ++i)
+    if (lines.GetFp(i) == F.Header.RecNo) return lines.GetLineText(i);
+  return Saved;
+}
+
 bool TFakturering::Run() {
   if (!view_ || !dBBestilling || !dBFaktura || !dBVare || !dBMedlem) return false;
   const std::string caption = owner_ ? owner_->windowTitle().toStdString() : std::string();
@@ -264,6 +276,14 @@ bool TFakturering::Run() {
       CalcBestillingAmount(o);
       if (o.FakturaFp > 0) {
         ++invoicedBefore;
+        dBBestilling->UnlockRecord(&o);
+        view_->RemoveFromSelection(line);
+        continue;
+      }
+      // An invoice needs a customer number: an order without one stays in
+      // the list, unselected, and is reported.
+      if (o.KundeNr <= 0) {
+        NoCustomer.push_back(fp);
         dBBestilling->UnlockRecord(&o);
         view_->RemoveFromSelection(line);
         continue;
@@ -413,7 +433,7 @@ bool TFakturering::Run() {
     if (dBFaktura->SaveRecord(&f, 1, lineText, 3)) {
       InvoiceFps.push_back(f.Header.RecNo);
       if (overviewGrid) {
-        overviewGrid->AddLine(lineText, f.Header.RecNo);
+        overviewGrid->AddLine(OverviewLineOf(f, today, lineText), f.Header.RecNo);
         overviewGrid->InvalidateRows();
       }
     } else {
@@ -423,6 +443,12 @@ bool TFakturering::Run() {
     }
   }
 
+  if (!NoCustomer.empty())
+    FkTell(std::to_string(NoCustomer.size()) +
+               FkLan("¦ bestillinger mangler kundenummer og er ikke fakturert¦ orders have no "
+                     "customer number and are not invoiced¦ bestillingar manglar kundenummer og er "
+                     "ikkje fakturert¦¦"),
+           TMsgDlgType::Warning);
   if (!Unreadable.empty())
     FkTell(std::to_string(Unreadable.size()) +
                FkLan("¦ bestillinger kunne ikke leses eller lagres og er ikke fakturert¦ orders "

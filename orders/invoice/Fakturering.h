@@ -44,11 +44,15 @@ class TFakturering {
   QWidget* InvoiceOverview = nullptr;
   // The selected orders that could not be read afresh (reported at the end).
   std::vector<std::int32_t> Unreadable;
+  // Orders left out because they have no customer number.
+  std::vector<std::int32_t> NoCustomer;
 
   // The column definition of the packaging and pallet lists.
   static const char* const ListColumns;
 
  private:
+  static std::string OverviewLineOf(const TFakturaRecord& F, std::int32_t Day,
+                                    const std::string& Saved);
   QWidget* owner_;
   TEntityWindow* ownerWindow_;
   TView* view_;
