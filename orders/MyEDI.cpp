@@ -48,6 +48,17 @@ bool TdBEDI::NextConfirmationNumber(const std::string& SalesOrg, std::int32_t& N
   return true;
 }
 
+bool TdBEDI::NextCustomerNumber(std::int32_t& Number) {
+  Number = 0;
+  if (TableNo <= 0 || !dBLink) return false;
+  std::int32_t n = 0;
+  if (!dBLink->QueryI1(TableNo, EDIFn::NextCustomerNumber, n) || dBLink->LastQueryResult <= 0 ||
+      n <= 0)
+    return false;
+  Number = n;
+  return true;
+}
+
 bool TdBEDI::FindEDILine(const std::string& Key, std::int32_t LineId, std::int64_t Gln,
                          std::int32_t D, std::int32_t Value, const std::string& Text2,
                          const std::string& Text3, std::uint8_t C, bool Use2005,
@@ -100,7 +111,9 @@ bool TdBEDI::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record
   if (!p || !Record) return false;
   TEDIRecord r;
   std::memcpy(static_cast<void*>(&r), Record, sizeof r);
-  double y = p->CurrentY;
+  // The record's printout carries its title and the page header.
+  p->Title = p->LanText("¦Prøve¦Test¦Prøve¦¦");
+  double y = p->PrintHeader();
   p->SetFontSize(14);
   p->SetBold(true);
   y = p->PrintLabelValue(p->LanText("¦Dato¦Date¦Dato¦¦"),

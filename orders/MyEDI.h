@@ -53,6 +53,11 @@ class TdBEDI : public TTableEditForm<TdBEDI, "TdBEDI", TUnsetForms::Plain> {
   // when the server answered one.
   bool NextConfirmationNumber(const std::string& SalesOrg, std::int32_t& Number);
 
+  // Function 2007: the member number of a customer that the import creates
+  // (above every member number in the register); true with Number when the
+  // server answered one.
+  bool NextCustomerNumber(std::int32_t& Number);
+
   // Functions 2005 (Use2005) or 2006: the stored EDI line of Key (an order
   // number), LineId and Gln; the text sent is Key, the GLN, Text2, Text3, D
   // and C joined by "|", the numbers Value and LineId. True when the server

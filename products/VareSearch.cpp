@@ -227,6 +227,7 @@ void FillMainOrder(TBestillingRecord& o, const TVareRecord& v, const TMedlemReco
   o.KundeNr = m.MedlemsNr;
   o.MedlemFp = m.Header.RecNo;
   o.VareFp = v.Header.RecNo;
+  o.LeveringsMetode.set(m.Rute.get());
   o.HovedOrdre.set(v.HovedOrdre.get());
   o.Lokasjon.set(v.Lokasjon.get());
   o.BestilltAv.set(User);

@@ -45,6 +45,13 @@ constexpr const char* kDemoUser = "Demo";
 // The demo company's GS1 prefix (country prefix included) for SSCC and GTIN
 // numbers.
 constexpr std::int32_t kDemoGs1Prefix = 7040000;
+// EDI: the company's GLN and VAT number (the seller of buyers' orders and
+// the "RFF+VA" of the order response), and the GLN and sales organisation
+// of the demo customer, a buyer whose order responses are numbered.
+constexpr std::int64_t kDemoCompanyGln = 7040000000016LL;
+constexpr const char* kDemoCompanyVat = "NO987654321MVA";
+constexpr std::int64_t kDemoBuyerGln = 7080001234560LL;
+constexpr const char* kDemoBuyerSalesOrg = "COOP";
 
 std::string Folded(std::string_view Text) { return UpperText(TrimText(Text)); }
 
@@ -226,6 +233,10 @@ std::int32_t WriteGrower(TDemoWriter& w, const TDemoGrower& g) {
   m.MedlemType.set(kDemoProducerType);
   // The growers' area: the forecast and its correction are per area.
   m.Omraade.set(kDemoArea);
+  if (g.Number == kDemoCustomerNo) {
+    m.Gln = kDemoBuyerGln;
+    m.SalgsOrg.set(kDemoBuyerSalesOrg);
+  }
   return w.Append("Medlem", m, what);
 }
 
@@ -326,6 +337,9 @@ bool WriteSystemSettings(TDemoWriter& w) {
   c.Name.set("Demo Fruktlager");
   c.Adr.set("Fruktvegen 1\r\n5780 Kinsarvik");
   c.GS1 = kDemoGs1Prefix;
+  c.GLN = kDemoCompanyGln;
+  c.GLNText.set(std::to_string(kDemoCompanyGln));
+  c.OrgVat.set(kDemoCompanyVat);
   c.SorterTilSilo = 1;
   c.AntArk = 50;
   c.PalleNrMode = 1;
@@ -655,6 +669,7 @@ bool WriteAll(TDemoWriter& w) {
   w.Code(FKPackaging, "", "KASSE", "Fruktkasse", [](TFKRecord& r) { r.Int187 = 1; });
   w.Code(FKPackaging, "", "EUROPALL", "EUR-pall", [](TFKRecord& r) { r.Int187 = 0; });
   w.Code("LT", "", kDemoDeliveryMethod, "Hentes av kunden");
+  w.Code("SS", "", kDemoBuyerSalesOrg, "Coop Norge");
   b.Class1Name = "Eple klasse 1";
   b.Class1 = WritePriceGroup(w, b.Class1Name);
   WritePriceGroup(w, "Eple hjemmepakket", true);

@@ -5,6 +5,9 @@
 //                   the order responses sent under it (a counter per code,
 //                   kept as a server value); refused for a code that the
 //                   code table has no "SS" entry of
+//              2007 -> I1 the member number of a customer that the EDI
+//                   import creates: one above both the highest member number
+//                   of the register and the last number given this way
 //              2005, 2006 (request 59, buffer: an EDI line record) text
 //                   "order number|supplier GLN|...", I2 the line identifier
 //                   -> the stored line of that order number, supplier GLN
@@ -81,6 +84,31 @@ std::int32_t NextConfirmationNumber(TFunctionContext& C, TQueryCall& Q) {
   if (!ParseIntText(stored, last) || last < 0) last = 0;
   std::int32_t next = 0;
   if (!NumberAfter(last, next)) return Q.Refuse(NoFreeNumbers(C));
+  if (!C.PutValue(key, std::to_string(next)))
+    return Q.Refuse(C.Lan("¦Nummer kunne ikke lagres¦Number could not be stored¦Nummer kunne ikkje "
+                          "lagrast¦¦"));
+  Q.I1 = next;
+  Q.I2 = Q.I3 = 0;
+  Q.S1.clear();
+  Q.S2.clear();
+  Q.S3.clear();
+  return 1;
+}
+
+std::int32_t NextCustomerNumber(TFunctionContext& C, TQueryCall& Q) {
+  const std::int32_t members = C.TableNumber("Medlem");
+  if (members <= 0)
+    return Q.Refuse(C.Lan("¦Medlemsregisteret finnes ikke¦The member register is missing¦"
+                          "Medlemsregisteret finst ikkje¦¦"));
+  const std::string key = "EDI.LastCustomerNumber";
+  std::int32_t highest = 0;
+  if (!ParseIntText(C.Value(key, "0"), highest) || highest < 0) highest = 0;
+  // From the member-number index: a number typed by hand since is passed.
+  const double stored = C.MaxIndexedValue(members, table_index::MemberNumber);
+  if (stored >= 2147483647.0) return Q.Refuse(NoFreeNumbers(C));
+  if (stored > highest) highest = static_cast<std::int32_t>(stored);
+  std::int32_t next = 0;
+  if (!NumberAfter(highest, next)) return Q.Refuse(NoFreeNumbers(C));
   if (!C.PutValue(key, std::to_string(next)))
     return Q.Refuse(C.Lan("¦Nummer kunne ikke lagres¦Number could not be stored¦Nummer kunne ikkje "
                           "lagrast¦¦"));
@@ -253,6 +281,7 @@ void RegisterEDIFunctions() {
   RegisterQueryFunction(kEdiMessages, EDIFn::NextConfirmationNumber, NextConfirmationNumber);
   RegisterBufferFunction(kEdiMessages, EDIFn::FindLine, FindLine);
   RegisterBufferFunction(kEdiMessages, EDIFn::FindLineOther, FindLine);
+  RegisterQueryFunction(kEdiMessages, EDIFn::NextCustomerNumber, NextCustomerNumber);
   RegisterQueryFunction(kEdiLines, EDIItemFn::LineFlags, LineFlags);
   RegisterQueryFunction("Faktura", FakturaFn::EdiInvoiceText, EdiInvoiceText);
 }

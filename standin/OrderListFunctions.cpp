@@ -24,7 +24,8 @@
 //    "|sales organisation|main group|sub group|main-order code|GLN".
 //  - the overview's other lists (view types 1008, 1011, 1012, 1022): the
 //    table's ordinary lines of the orders the same customer, period,
-//    groups and packing-house filter keep, delivered or not; but 1008/9,
+//    groups and packing-house filter keep, delivered or not (1012 and 1022,
+//    the orders not invoiced: only those on no invoice); but 1008/9,
 //    one customer's orders transferred to accounting in a period
 //    (SalesExportFunctions.cpp);
 //  The lines are those of the active orders; a login that may not list the
@@ -330,6 +331,9 @@ bool ItemOrders(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
 // invoiced): the same customer, period by date letter, groups and packing
 // house, whichever delivered state; a login sees the orders it may see.
 constexpr std::int16_t kOtherOverviewTypes[] = {1008, 1011, 1012, 1022};
+// "Ikke fakturert" and the delivered orders to invoice ("Fakturer").
+constexpr std::int16_t kNotInvoicedType = 1012;
+constexpr std::int16_t kToInvoiceType = 1022;
 
 TListPredicate OtherOverview(TFunctionContext& c, const TListRequest& q) {
   // One customer's lines transferred to accounting have a list of their own.
@@ -338,8 +342,12 @@ TListPredicate OtherOverview(TFunctionContext& c, const TListRequest& q) {
   TOrderFilter f = PeriodFilter(q, false);
   auto lister = std::make_shared<TOrderLister>(c, f);
   if (f.CustomerFp > 0) q.Narrow(table_index::OrderCustomer, TIndexRange::Equal(f.CustomerFp));
-  return [&c, lister](std::int32_t, std::string_view data) {
+  // The lists of orders not invoiced hold no order placed on an invoice,
+  // nor the negative copies a credit note carries.
+  const bool notInvoiced = q.ViewType == kNotInvoicedType || q.ViewType == kToInvoiceType;
+  return [&c, lister, notInvoiced](std::int32_t, std::string_view data) {
     if (data.size() < sizeof(TBestillingRecord) || !MaySeeOrder(c, data)) return false;
+    if (notInvoiced && OrderOf(data).FakturaFp > 0) return false;
     return lister->KeepsAnyState(data);
   };
 }

@@ -777,6 +777,8 @@ const TFunctionRights kFunctionRights[] = {
     // looked up in the code table), a stored line by order number, a line's
     // waybill state, and an invoice as EDIFACT text for the EDI invoice.
     Fn("EDI", EDIFn::NextConfirmationNumber, lkOffice, Staff(kSave), "EDI,FK", "Values"),
+    // The member number of a customer that the EDI import creates.
+    Fn("EDI", EDIFn::NextCustomerNumber, lkOffice, Staff(kSave), "EDI,Medlem", "Values"),
     // A waybill's despatch advice: those who dispatch waybills.
     Fn("EDI", EDIFn::DespatchAdvice, lkOffice, Staff(kSave, aWaybills, aPallets),
        "FraktBrev,Palle,PalleItem", ""),

@@ -176,18 +176,31 @@ TdbView* TNilfEksport::Table(const char* Name) {
 
 void TNilfEksport::ChooseDepartment(int Index) {
   system_ = 0;
+  chosen_ = false;
   if (Index <= 0 || Index >= static_cast<int>(departmentFps_.size())) return;
   TAvdelingRecord a;
-  if (ReadRec(Table("Avdeling"), departmentFps_[static_cast<std::size_t>(Index)], a))
+  if (ReadRec(Table("Avdeling"), departmentFps_[static_cast<std::size_t>(Index)], a)) {
     system_ = static_cast<std::int32_t>(a.SystemId);
+    chosen_ = true;
+  }
 }
 
 void TNilfEksport::Run(const std::function<void()>& Export) {
   if (busy_) return;
-  busy_ = true;
-  stop_ = false;
   lastFinished_.clear();
   LStatus->clear();
+  // With several packing houses (departments) the files hold one packing
+  // house's data: without a choice nothing is written.
+  if (departmentFps_.size() > 1 && !chosen_) {
+    const std::string text = LanString(CurrentLan, "¦Velg pakkeri først¦Choose a packing house "
+                                                   "first¦Vel pakkeri først¦¦");
+    LStatus->setText(QString::fromStdString(text));
+    UiBridge().MessageDlg(text, TMsgDlgType::Information, mbOK);
+    CBAvdeling->setFocus();
+    return;
+  }
+  busy_ = true;
+  stop_ = false;
   QPushButton* const buttons[] = {BtnMedlem, BtnFelt, BtnLevering, BtnVare,
                                   BtnSalg, BtnJordprove, BtnSproyting, BtnAvrekning};
   for (QPushButton* b : buttons) b->setEnabled(false);
@@ -238,7 +251,7 @@ bool TNilfEksport::Scan(TdbView* T, const std::function<void(const TBytes&)>& Li
     if (pos <= before) return !stop_;  // a server that does not move on
     if (!TdbView::IsActive(buf.data())) continue;
     const TRecordHeader h = RecordHeaderOf(buf.data());
-    if (system_ != 0 && h.SysId != system_) continue;
+    if (chosen_ && h.SysId != system_) continue;
     if (!Progress(h.RecNo)) return false;
     Line(buf);
   }
@@ -390,7 +403,7 @@ bool TNilfEksport::ExportDeliveriesOf(const std::string& Kind, bool Skip) {
     if (delivered < 1 || classes < 1 || delivered > 1.2 * classes) continue;
     TLeveringRecord l;
     if (!ReadRec(deliveries, cursor, l)) continue;
-    if (system_ != 0 && l.Header.SysId != system_) continue;
+    if (chosen_ && l.Header.SysId != system_) continue;
     if (!Progress(cursor)) return false;
     if (!titled) {
       Titles(*f, {"SysID", "RecID", "LeveringsNr", "MedlemsNr"});

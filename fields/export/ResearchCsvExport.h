@@ -84,6 +84,8 @@ class TNilfEksport : public TMyLanForm {
 
   std::vector<std::int32_t> departmentFps_;
   std::int32_t system_ = 0;
+  // Whether a department was chosen (its system id in system_).
+  bool chosen_ = false;
   bool stop_ = false;
   bool busy_ = false;
   std::string lastFinished_;

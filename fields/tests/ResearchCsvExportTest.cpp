@@ -44,6 +44,7 @@
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/products/VareRecord.h"
+#include "records/shell/AvdelingRecord.h"
 #include "records/settlement/PaymentRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/UrlCatcher.h"
@@ -447,3 +448,48 @@ TEST_F(ResearchCsvExport, AvbrytStopsTheDeliveriesAndEveryRemainingKindGetsItsEm
 }
 
 }  // namespace
+
+// With several packing houses the dialog starts on "(Velg pakkeri)": an
+// export then writes nothing and asks for a packing house; once one is
+// chosen the file holds only that packing house's records.
+class ResearchCsvExportMulti : public ResearchCsvExport {
+ protected:
+  void AddTables() override {
+    ResearchCsvExport::AddTables();
+    TableList.Add(&departments_);
+  }
+  std::int32_t Department(const char* Name, std::uint32_t System) {
+    auto d = New<TAvdelingRecord>(departments_);
+    d->Navn.set(Name);
+    d->SystemId = System;
+    d->Aktiv = 1;
+    return Write(departments_, *d);
+  }
+  TdbView departments_{nullptr, "Avdeling", AvdelingRecordSize};
+};
+
+TEST_F(ResearchCsvExportMulti, WithoutAChosenPackingHouseNothingIsWritten) {
+  TMedlemRecord berg{};
+  ASSERT_TRUE(members_.GetRecord(1, &berg));
+  const std::uint32_t own = static_cast<std::uint32_t>(berg.Header.SysId);
+  Department("Brimvalden", own);
+  Department("Odda", own + 100);
+  TNilfEksport* dlg = Open();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_EQ(dlg->CBAvdeling->count(), 3);
+  std::filesystem::remove(ResearchExportPath("Medlem.csv"));
+  QTest::mouseClick(dlg->BtnMedlem, Qt::LeftButton);
+  EXPECT_FALSE(std::filesystem::exists(ResearchExportPath("Medlem.csv")));
+  EXPECT_TRUE(MessageShown("Choose a packing house first")) << LastMessage();
+
+  // The other packing house: only the title line.
+  testsupport::ChooseIndex(dlg->CBAvdeling, 2);
+  QTest::mouseClick(dlg->BtnMedlem, Qt::LeftButton);
+  const std::string other = ReadAll(ResearchExportPath("Medlem.csv"));
+  EXPECT_EQ(other.find(",501,"), std::string::npos) << other;
+  EXPECT_EQ(other.rfind("\"SysID\"", 0), 0u) << other;
+  // The own packing house: its members.
+  testsupport::ChooseIndex(dlg->CBAvdeling, 1);
+  QTest::mouseClick(dlg->BtnMedlem, Qt::LeftButton);
+  EXPECT_NE(ReadAll(ResearchExportPath("Medlem.csv")).find(",501,"), std::string::npos);
+}

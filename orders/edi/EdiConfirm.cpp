@@ -14,6 +14,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/WorkFolder.h"
 #include "orders/MyEDI.h"
 #include "orders/edi/EdiExchangeScreens.h"
 #include "orders/edi/EdiImport.h"
@@ -54,6 +55,27 @@ bool SendOrderResponse(TEdiWorkbench& Bench, TEDIRecord& Message) {
   }
   const std::string file = "Confirmation_" + Num(OwnGln()) + "_" + Num(number) + ".EDI";
   bool sent = EdiDebugAnswers(Bench);
+  // A message read from a file came by no exchange profile: nothing to
+  // upload through. The office is told what to set up and where; the
+  // response waits in the file BuildOrderResponse saved.
+  if (!sent && Message.ProfileNo <= 0 && !LoginProfile.SubPacker) {
+    const std::string why =
+        "¦Ordrebekreftelsen ble ikke sendt: meldingen kom fra en fil og har ingen FTP-profil¦The "
+        "order response was not sent: the message came from a file and has no FTP profile¦"
+        "Ordrestadfestinga vart ikkje send: meldinga kom frå ei fil og har inga FTP-profil¦¦ (" +
+        LocalPath("TMP/EDI_Ordrebekreftelse.txt") +
+        ").\r\n¦Legg inn kjøperens profil under Fil → Oppsett → System, «FTP oppsett (EDI)», og "
+        "importer meldingen på nytt gjennom den: «Hent bestilling», eller testpanelet («Test») med "
+        "profilens nummer i FTPIdx og «ALLE: Import bestilling».¦Set up the buyer's profile under "
+        "File → Setup → System, \"FTP oppsett (EDI)\", and import the message again through it: "
+        "\"Hent bestilling\", or the test panel (\"Test\") with the profile's number in FTPIdx and "
+        "\"ALLE: Import bestilling\".¦Legg inn profilen til kjøparen under Fil → Oppsett → System, "
+        "«FTP oppsett (EDI)», og importer meldinga på nytt gjennom ho: «Hent bestilling», eller "
+        "testpanelet («Test») med nummeret til profilen i FTPIdx og «ALLE: Import bestilling».¦¦";
+    Bench.AddMessage(QString::fromStdString(why));
+    Show(Bench, why);
+    return false;
+  }
   if (!sent) {
     std::string error;
     const TEdiSendOutcome outcome =

@@ -30,6 +30,7 @@
 #include "orders/MyEDI.h"
 #include "orders/edi/EdiImportRun.h"
 #include "orders/edi/EdiOrder.h"
+#include "orders/edi/EdifactOrders.h"
 #include "orders/edi/ZadoOrder.h"
 #include "products/MyVare.h"
 #include "records/orders/BestillingRecord.h"
@@ -113,6 +114,9 @@ class TImport {
  private:
   bool ReadHeader();
   void ArchiveCopy();
+  // The refusal of a message that did not read whole: its copy in the folder
+  // of refused messages, the reason in the notes and in a message.
+  void KeepRefused(const std::string& Why);
   bool KeysRefused();
   bool AlreadyStored();
   void StoreLines();
@@ -159,6 +163,14 @@ bool TImport::Run() {
   if (!run_.Bench.TestPanelOpen()) ArchiveCopy();
   // 8. A message of no known format ends here.
   if (msg_.Format == EDIFormat::Unknown) return false;
+  // A message that did not read whole is not stored at all: it stays
+  // where it came from (a file on the partner's server, a message at the
+  // web service), a copy is kept in the folder of refused messages, and the
+  // notes and a message say why and where it lies.
+  if (const std::string why = EdiNotWholeReason(text_, *model_); !why.empty()) {
+    KeepRefused(why);
+    return false;
+  }
   if (KeysRefused()) return false;
   // 9. Seller.
   bool drop = false;
@@ -293,6 +305,20 @@ bool TImport::ReadHeader() {
     }
   }
   return true;
+}
+
+void TImport::KeepRefused(const std::string& Why) {
+  const std::string name = EdiArchiveFileName(NowDateTime(), msg_.OrderNo.get(), typeName_);
+  CreateDirPath(LocalPath(EdiRefusedFolder));
+  const std::string path = LocalPath(std::string(EdiRefusedFolder) + "\\" + name);
+  const bool kept = SaveStrToFile(text_, path);
+  std::string text = "¦Meldingen ble ikke lest hel og er ikke lagret¦The message did not read whole "
+                     "and was not stored¦Meldinga vart ikkje lesen heil og er ikkje lagra¦¦ (" +
+                     Num(msg_.MessageRef) + " " + msg_.OrderNo.get() + "): " + Why;
+  if (kept)
+    text += "\r\n¦En kopi ligger i¦A copy lies in¦Ein kopi ligg i¦¦ " + path;
+  run_.Log("IMPORT " + Num(msg_.MessageRef) + " " + msg_.OrderNo.get() + ": " + text);
+  LanMessageDlg(run_.Bench.Window(), text, TMsgDlgType::Error, mbOK);
 }
 
 void TImport::ArchiveCopy() {
@@ -638,6 +664,83 @@ void FillEDILine(TEDIItemRecord& Line, const TEDI_OrderLine& ModelLine, const TE
     Line.ItemNameDeliver.set(item->Navn.get());
     Line.ItemNoDeliver.set(item->VareNr.get());
   }
+}
+
+namespace {
+
+// The name of the first element of an XML text (after the declaration,
+// comments and processing instructions); empty when there is none.
+std::string XmlRootName(const std::string& Text) {
+  std::size_t at = 0;
+  while ((at = Text.find('<', at)) != std::string::npos) {
+    if (at + 1 < Text.size() && (Text[at + 1] == '?' || Text[at + 1] == '!')) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at + 1;
+    while (end < Text.size() && !std::isspace(static_cast<unsigned char>(Text[end])) &&
+           Text[end] != '>' && Text[end] != '/')
+      ++end;
+    return Text.substr(at + 1, end - at - 1);
+  }
+  return {};
+}
+
+std::string EdifactNotWhole(const TEDI_Order_DEDIP& E) {
+  std::int32_t unh = -1, unt = -1, unb = -1, unz = -1;
+  std::string segment;
+  E.FindSegmentLine("UNB+", segment, unb);
+  E.FindSegmentLine("UNH+", segment, unh);
+  for (std::int32_t i = std::max(unh, 0); i < E.SegmentCount(); ++i) {
+    const std::string s = E.SegmentAt(i);
+    if (unt < 0 && s.rfind("UNT+", 0) == 0) unt = i;
+    if (unt >= 0 && s.rfind("UNZ+", 0) == 0) unz = i;
+  }
+  if (unh < 0 || unt < 0)
+    return "¦Meldingen mangler sluttsegmentet UNT (den er avkortet eller ødelagt)¦The message lacks "
+           "its closing segment UNT (it is cut short or broken)¦Meldinga manglar sluttsegmentet UNT "
+           "(ho er avkorta eller øydelagd)¦¦";
+  if (unb >= 0 && unz < 0)
+    return "¦Meldingen mangler sluttsegmentet UNZ (den er avkortet)¦The message lacks its closing "
+           "segment UNZ (it is cut short)¦Meldinga manglar sluttsegmentet UNZ (ho er avkorta)¦¦";
+  std::int32_t line = 0;
+  for (std::int32_t i = unh; i < unt; ++i) {
+    const std::string s = E.SegmentAt(i);
+    if (s.rfind("QTY+21:", 0) != 0) continue;
+    ++line;
+    const std::string value = TEDI_Order_DEDIP::Unescape(s.substr(7, s.find(':', 7) - 7));
+    std::int32_t quantity = 0;
+    if (!ParseIntText(TrimText(value), quantity) || quantity < 0 || TrimText(value).empty())
+      return "¦Antallet på linje¦The quantity of line¦Talet på line¦¦ " + Num(line) + " (" +
+             value + ") ¦er ikke et helt tall på 0 eller mer¦is no whole number of 0 or more¦er "
+             "ikkje eit heilt tal på 0 eller meir¦¦";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string EdiNotWholeReason(const std::string& Text, const TEDI_Order& Model) {
+  const TEDI_Order_BaseClass* order = Model.Reader();
+  if (!order) return {};
+  if (const TEDI_Order_DEDIP* edifact = Model.Edifact()) {
+    const std::string why = EdifactNotWhole(*edifact);
+    if (!why.empty()) return why;
+  } else {
+    const std::string root = XmlRootName(Text);
+    if (root.empty() || Text.find("</" + root + ">") == std::string::npos)
+      return "¦Meldingen slutter før¦The message ends before¦Meldinga sluttar før¦¦ </" + root +
+             "> (¦den er avkortet eller ødelagt¦it is cut short or broken¦ho er avkorta eller "
+             "øydelagd¦¦)";
+  }
+  for (std::int32_t i = 0; i < order->LineCount(); ++i) {
+    TEDI_OrderLine line{};
+    order->GetLine(i, line);
+    if (line.Quantity < 0)
+      return "¦Linje¦Line¦Line¦¦ " + Num(i + 1) + " ¦har negativt antall¦has a negative "
+             "quantity¦har negativt tal¦¦ (" + Num(line.Quantity) + ")";
+  }
+  return {};
 }
 
 bool EdiKeyTextRefused(const std::string& Text) {

@@ -54,6 +54,18 @@ bool EdiKeyTextRefused(const std::string& Text);
 // digits, "-" and "_", a blank and the type name.
 std::string EdiArchiveFileName(double Now, const std::string& OrderNo, const std::string& TypeName);
 
+// Why a message of a known format did not read whole (empty when it did):
+// an EDIFACT interchange without its closing UNT (or UNZ after a UNB), a
+// quantity that is no whole number of 0 or more; an XML message that ends
+// before its root element is closed; a message without an order number.
+// A triple-language text.
+std::string EdiNotWholeReason(const std::string& Text, const TEDI_Order& Model);
+
+// The folder (below the working folder) where a message that was not
+// stored because it did not read whole is kept for the office to see and
+// import again.
+inline constexpr const char* EdiRefusedFolder = "EDI\\FEIL";
+
 // The registration status of a message kind at the web service: "1" for a
 // plan, a plan change or a plan deletion (kinds 4-6), "2" for every other.
 std::string ZadoReceivedStatus(std::uint8_t Kind);

@@ -14,6 +14,7 @@
 #include "foundation/net/dBLink.h"
 #include "members/MedlemCalc.h"
 #include "members/MyMedlem.h"
+#include "orders/MyEDI.h"
 #include "orders/edi/EdiImport.h"
 #include "orders/edi/EdiImportRun.h"
 #include "orders/edi/EdiOrder.h"
@@ -89,6 +90,17 @@ void FindOrCreateCustomer(TEdiImportRun& Run, const TParty& Party, bool Buyer, b
     if (Buyer || !TrimText(Party.Address).empty()) M.Adresse.set(Party.Address);
     if (!Buyer) M.SalgsOrg.set(Run.Msg.SalesOrg.get());
     M.Anmerk.set(Utf8Left("Autocreated by EDI import " + stamp + "\r\n" + M.Anmerk.get(), 255));
+    // A number of its own from the member number series: orders made from
+    // its lines carry it as their customer, and invoicing takes them.
+    std::int32_t number = 0;
+    if (!dBEDI || !dBEDI->NextCustomerNumber(number)) {
+      Run.Log("¦Kunden fikk ikke kundenummer og ble ikke opprettet¦The customer got no customer "
+              "number and was not created¦Kunden fekk ikkje kundenummer og vart ikkje oppretta¦¦: " +
+              Party.Name + " (GLN " + Num(Party.Gln) + ")");
+      std::memset(static_cast<void*>(&M), 0, sizeof M);
+      return;
+    }
+    M.MedlemsNr = number;
     if (dBMedlem->WriteRecord(&M) && M.Header.RecNo > 0) {
       const std::string text = "¦Ny kunde opprettet¦New customer created¦Ny kunde oppretta¦¦: " +
                                Party.Name + " (GLN " + Num(Party.Gln) + ")";

@@ -475,29 +475,19 @@ void MakeOrdersFromLines(TEDI_ItemOversikt& Bench) {
 // ---------------------------------------------------------------------------
 // "Lag Fraktbrev"
 
-void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
-  TView& view = *Bench.View;
-  TdbView* lines = Bench.Table();
-  if (!view.RequireSelection(Bench.Caption()) || !lines || !dBBestilling) return;
-  TdbView* waybills = WaybillTable();
-  TdbView* waybillLines = WaybillLineTable();
-  if (!waybills || !waybillLines || !dBEDI) {
-    LanMessageDlg(&Bench,
-                  "¦Fraktbrev er ikke tilgjengelig i denne installasjonen¦Waybills are not "
-                  "available in this installation¦Fraktbrev er ikkje tilgjengeleg i denne "
-                  "installasjonen¦¦",
-                  TMsgDlgType::Error, mbOK);
-    return;
-  }
-  auto line = Cleared<TEDIItemRecord>();
+// The lines "Lag Fraktbrev" takes: the chosen line's whole order, less
+// the lines not ready; every ZADO line locked (RTP); the user agreeing.
+// Empty when there is nothing to do.
+static std::vector<std::int32_t> WaybillLinesChosen(TEDI_ItemOversikt& Bench, TdbView* lines,
+                                                    TEDIItemRecord* line) {
   if (const std::int32_t fp = OneSelectedFp(Bench); fp > 0) {
-    if (!lines->GetRecord(fp, line.get())) return;
+    if (!lines->GetRecord(fp, line)) return {};
     if (line->Format == EDIFormat::ZadoXml && TrimText(line->OrderNo.get()).empty()) {
       LanMessageDlg(&Bench,
                     "ERROR " + L("¦Zado ordrelinje mangler OrdreRef¦Zado order line missing "
                                  "OrderRef¦Zado ordrelinje mangler OrdreRef¦¦"),
                     TMsgDlgType::Error, mbOK);
-      return;
+      return {};
     }
     SelectLinesOf(Bench, OrderNoColumn, line->OrderNo.get());
   }
@@ -505,17 +495,17 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
   std::vector<std::int32_t> selected = Bench.SelectedLines();
   if (selected.empty()) {
     Bench.UpdateButtons();
-    return;
+    return {};
   }
   for (const std::int32_t fp : selected) {
-    if (!lines->GetRecord(fp, line.get())) continue;
+    if (!lines->GetRecord(fp, line)) continue;
     if (line->Format == EDIFormat::ZadoXml && line->LockedAt < 1) {
       Bench.SelectOnly(fp);
       LanMessageDlg(&Bench,
                     "ERROR " + L("¦Zado ordre ikke låst (RTP)¦Zado order not locked (RTP)¦Zado "
                                  "ordrelinje ikkje låst (RTP)¦¦"),
                     TMsgDlgType::Error, mbOK);
-      return;
+      return {};
     }
   }
   Bench.UpdateButtons();
@@ -523,26 +513,32 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
                     L("¦Lage fraktbrev for¦Create consignment letter for¦Laga fraktbrev for¦¦") +
                         " " + std::to_string(selected.size()) + " " + L("¦linjer¦lines¦liner¦¦"),
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
-    return;
+    return {};
+  return selected;
+}
 
-  // Each line checked and given its order when it has none; the first
-  // line's message is the waybill's.
+// Each line checked and given its order when it has none; all from one
+// message (ZADO: one shipment) and one packing house. First receives the
+// first line, whose message is the waybill's. False: a line was refused
+// and named.
+static bool CheckWaybillLines(TEDI_ItemOversikt& Bench, TdbView* lines, const std::vector<std::int32_t>& selected,
+                              TEDIItemRecord* line, TEDIItemRecord* first) {
+  TView& view = *Bench.View;
   auto fail = [&](std::int32_t Fp, const std::string& Text) {
     Bench.SelectOnly(Fp);
     LanMessageDlg(&Bench, Text, TMsgDlgType::Error, mbOK);
   };
-  auto first = Cleared<TEDIItemRecord>();
   bool haveFirst = false;
   for (const std::int32_t fp : selected) {
-    if (!lines->GetRecord(fp, line.get())) {
+    if (!lines->GetRecord(fp, line)) {
       fail(fp, "¦Kan ikke lese linjen¦Cannot read the line¦Kan ikkje lese linja¦¦");
-      return;
+      return false;
     }
     if (line->FraktBrevFp > 0) {
       fail(fp,
            "¦Er allerede på et fraktbrev¦Already on a consignment note¦Er allerede på eit "
            "fraktbrev¦¦");
-      return;
+      return false;
     }
     if (line->BestillingFp <= 0) {
       std::int32_t row = -1;
@@ -550,21 +546,21 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
       const char* missing =
           "¦Kan ikke lage bestilling som mangler¦Cannot make missing "
           "order¦Kan ikkje lage bestilling som manglar¦¦";
-      if (!sent || !lines->ReadAndCheckLock(fp, line.get())) {
+      if (!sent || !lines->ReadAndCheckLock(fp, line)) {
         fail(fp, missing);
-        return;
+        return false;
       }
       if (!WriteOrderOfLine(Bench, *line)) {
-        lines->UnlockRecord(line.get());
+        lines->UnlockRecord(line);
         Bench.SelectOnly(fp);
-        return;
+        return false;
       }
       line->StatusText.set(Utf8Left(L("¦ORDRE FERDIG¦ORDER FINISHED¦¦"), 20));
       if (!Bench.SaveLine(*line)) {
         fail(fp,
              "¦Linjen kunne ikke lagres¦The line could not be saved¦Linja kunne ikkje "
              "lagrast¦¦");
-        return;
+        return false;
       }
     }
     if (!haveFirst) {
@@ -575,39 +571,39 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
       const std::string load = TrimText(line->LoadId.get());
       if (load.empty()) {
         fail(fp, "¦ZADO Shipment ID mangler¦ZADO ShipmentID missing¦ZADO shipment ID manglar¦¦");
-        return;
+        return false;
       }
       if (load != TrimText(first->LoadId.get())) {
         fail(fp,
              "¦Alle ordrelinjer må ha samme ShipmentID¦All order lines must have the same "
              "ShipmentID ¦Alle ordrelinjer må ha samme shipment ID¦¦");
-        return;
+        return false;
       }
     } else if (line->EdiFp != first->EdiFp) {
       fail(fp,
            "¦Alle ordrelinjer må høre til samme EDI bestilling¦All order lines must be from "
            "the same EDI order¦Alle ordrelinjer må være fra samme EDI ordre¦¦");
-      return;
+      return false;
     }
   }
   // One packing house handles them all.
   for (const std::int32_t fp : selected) {
-    if (!lines->GetRecord(fp, line.get())) continue;
+    if (!lines->GetRecord(fp, line)) continue;
     if (line->GlnPackingHouse != first->GlnPackingHouse) {
       fail(fp,
            "¦Det er ikke samme skal håndtere valge bestillinger¦Different handleby on "
            "orders¦Ikkje samme som skal håndtera valgte bestillingar¦¦");
-      return;
+      return false;
     }
   }
-  auto message = Cleared<TEDIRecord>();
-  if (first->EdiFp <= 0 || !dBEDI->GetRecord(first->EdiFp, message.get())) {
-    LanMessageDlg(&Bench, "EDI Data not found", TMsgDlgType::Error, mbOK);
-    return;
-  }
+  return true;
+}
 
-  // The waybill: the message's values and sender, then its parties from
-  // the member register, its number, and it is stored.
+// The waybill: the message's values and sender, then its parties from
+// the member register, its number, and it is stored. Its record number, or
+// 0 when it could not be stored (said).
+static std::int32_t StoreWaybillOfMessage(TEDI_ItemOversikt& Bench, TdbView* waybills, const TEDIRecord* message,
+                                          const TEDIItemRecord* first, std::int32_t& WaybillNo) {
   const bool shipFrom = IsPackingHouseGln(message->GlnShipFrom);
   const std::int64_t seller = shipFrom ? message->GlnShipFrom : message->GlnSupplier;
   TEdiWaybillSender sender;
@@ -657,21 +653,26 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
                   "¦Fraktbrevet kunne ikke lagres¦The waybill could not be saved¦Fraktbrevet kunne "
                   "ikkje lagrast¦¦",
                   TMsgDlgType::Error, mbOK);
-    return;
+    return 0;
   }
-  const std::int32_t waybillFp = waybill->Header.RecNo;
+  WaybillNo = waybill->FraktBrevNr;
+  return waybill->Header.RecNo;
+}
 
-  // Each line's order goes on the waybill: a waybill line, the order
-  // pointing to it, the EDI line to the waybill.
+// Each line's order goes on the waybill: a waybill line, the order
+// pointing to it, the EDI line to the waybill.
+static void PutOrdersOnWaybill(TEDI_ItemOversikt& Bench, TdbView* lines, TdbView* waybillLines,
+                               const std::vector<std::int32_t>& selected, TEDIItemRecord* line,
+                               std::int32_t waybillFp, std::int32_t WaybillNo) {
   auto order = Cleared<TBestillingRecord>();
   for (const std::int32_t fp : selected) {
-    if (!lines->ReadRecordMode2(fp, line.get())) continue;
+    if (!lines->ReadRecordMode2(fp, line)) continue;
     Bench.AddMessage(QString::fromStdString(
         L("¦Tvungen lås på EDI-linje¦Forced lock on EDI line¦Tvungen lås på EDI-linje¦¦") + " " +
         std::to_string(fp)));
     if (line->BestillingFp <= 0 ||
         !dBBestilling->ReadAndCheckLock(line->BestillingFp, order.get())) {
-      lines->UnlockRecord(line.get());
+      lines->UnlockRecord(line);
       Bench.AddMessage(QString::fromStdString(L("¦Bestillingen kom ikke på fraktbrevet¦The order "
                                                 "was not put on the waybill¦Bestillinga "
                                                 "kom ikkje på fraktbrevet¦¦") +
@@ -688,7 +689,7 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
     item->BestRef.set(Utf8Left(order->OrdreNr.get(), 30));
     if (!waybillLines->WriteRecord(item.get()) || item->Header.RecNo <= 0) {
       dBBestilling->UnlockRecord(order.get());
-      lines->UnlockRecord(line.get());
+      lines->UnlockRecord(line);
       Bench.AddMessage(QString::fromStdString(
           L("¦Fraktbrevlinjen kunne ikke lagres¦The waybill line could not be saved¦Fraktbrevlinja "
             "kunne ikkje lagrast¦¦") +
@@ -697,11 +698,41 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
     }
     order->FraktBrevLinjeFp = item->Header.RecNo;
     order->FraktBrevFp = waybillFp;
-    order->FraktBrevNr = waybill->FraktBrevNr;
+    order->FraktBrevNr = WaybillNo;
     dBBestilling->WriteRecord(order.get());
     line->FraktBrevFp = waybillFp;
     Bench.SaveLine(*line);
   }
+}
+
+void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
+  TView& view = *Bench.View;
+  TdbView* lines = Bench.Table();
+  if (!view.RequireSelection(Bench.Caption()) || !lines || !dBBestilling) return;
+  TdbView* waybills = WaybillTable();
+  TdbView* waybillLines = WaybillLineTable();
+  if (!waybills || !waybillLines || !dBEDI) {
+    LanMessageDlg(&Bench,
+                  "¦Fraktbrev er ikke tilgjengelig i denne installasjonen¦Waybills are not "
+                  "available in this installation¦Fraktbrev er ikkje tilgjengeleg i denne "
+                  "installasjonen¦¦",
+                  TMsgDlgType::Error, mbOK);
+    return;
+  }
+  auto line = Cleared<TEDIItemRecord>();
+  const std::vector<std::int32_t> selected = WaybillLinesChosen(Bench, lines, line.get());
+  if (selected.empty()) return;
+  auto first = Cleared<TEDIItemRecord>();
+  if (!CheckWaybillLines(Bench, lines, selected, line.get(), first.get())) return;
+  auto message = Cleared<TEDIRecord>();
+  if (first->EdiFp <= 0 || !dBEDI->GetRecord(first->EdiFp, message.get())) {
+    LanMessageDlg(&Bench, "EDI Data not found", TMsgDlgType::Error, mbOK);
+    return;
+  }
+  std::int32_t waybillNo = 0;
+  const std::int32_t waybillFp = StoreWaybillOfMessage(Bench, waybills, message.get(), first.get(), waybillNo);
+  if (waybillFp <= 0) return;
+  PutOrdersOnWaybill(Bench, lines, waybillLines, selected, line.get(), waybillFp, waybillNo);
   Bench.UpdateButtons();
   OpenWaybillForm(Bench, waybillFp, 120, 120);
 }

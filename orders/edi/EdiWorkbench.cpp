@@ -382,7 +382,9 @@ std::vector<std::int32_t> TEDI_ItemOversikt::SelectMatching(int Column, const QS
   std::vector<std::int32_t> fps;
   for (std::int32_t line = 0; line < View->LineCount(); ++line) {
     if (View->LineFp(line) <= 0 || wanted.isEmpty()) continue;
-    if (QString::fromStdString(View->Cell(line, Column)).contains(wanted, Qt::CaseInsensitive)) {
+    // The whole order number, not a part of it: "12" never takes "123".
+    if (QString::fromStdString(View->Cell(line, Column)).trimmed().compare(wanted, Qt::CaseInsensitive) ==
+        0) {
       View->AddToSelection(line);
       fps.push_back(View->LineFp(line));
     }

@@ -38,9 +38,9 @@ public:
     const auto lines = SelectedLines();
     return lines.empty() ? 0 : lines.front();
   }
-  // Selects exactly the lines whose list column Column (0-based) contains
-  // Text, ignoring case, and unselects all others; the record numbers now
-  // selected, in list order. By default the selection stays as it is.
+  // Selects exactly the lines whose list column Column (0-based) holds
+  // Text whole (blanks around and case ignored), and unselects all others;
+  // the record numbers now selected, in list order. By default the selection stays as it is.
   virtual std::vector<std::int32_t> SelectMatching(int Column, const QString& Text) {
     (void)Column;
     (void)Text;

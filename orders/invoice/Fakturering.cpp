@@ -191,6 +191,52 @@ void TFakturering::AddPackagingOrders(TStrFpList& List, std::int32_t MidDay,
   }
 }
 
+// The invoice overview's own line of a new invoice (its list holds the
+// state, the due date and the references in columns of its own, which the
+// line of a saved record lacks); the saved line when the list has none.
+std::string TFakturering::OverviewLineOf(const TFakturaRecord& F, std::int32_t Day,
+                                         const std::string& Saved) {
+  TStrFpList lines;
+  if (!dBFaktura->RequestList(1002, 1, 1, F.KundeFp, Day, Day, "", lines, false)) return Saved;
+  for (std::int32_t i = 0; i < lines.Count(); ++i)
+    if (lines.GetFp(i) == F.Header.RecNo) return lines.GetLineText(i);
+  return Saved;
+}
+
+// The state of one invoicing run: the records read and written, the
+// packaging and pallet lists of the invoice being made, and the overview
+// that receives the new invoices.
+struct TFkRun {
+  TFakturaExportSettings Settings;
+  std::int32_t Today = 0;
+  TView* OverviewGrid = nullptr;
+  TStrFpList Packaging, Pallets;
+  std::vector<std::uint8_t> InvoiceBuf, OrderBuf, ItemBuf, MemberBuf;
+  TFakturaRecord& F;
+  TBestillingRecord& O;
+  TVareRecord& V;
+  TMedlemRecord& M;
+
+  TFkRun(std::size_t OrderSize, std::size_t ItemSize, std::size_t MemberSize)
+      : InvoiceBuf(FakturaRecSize),
+        OrderBuf(std::max(sizeof(TBestillingRecord), OrderSize)),
+        ItemBuf(std::max(sizeof(TVareRecord), ItemSize)),
+        MemberBuf(std::max(sizeof(TMedlemRecord), MemberSize)),
+        F(*reinterpret_cast<TFakturaRecord*>(InvoiceBuf.data())),
+        O(*reinterpret_cast<TBestillingRecord*>(OrderBuf.data())),
+        V(*reinterpret_cast<TVareRecord*>(ItemBuf.data())),
+        M(*reinterpret_cast<TMedlemRecord*>(MemberBuf.data())) {}
+};
+
+// One invoice's customer and what its orders add up to.
+struct TFkInvoiceSums {
+  std::int32_t GroupCustomer = -1;
+  std::int32_t InvoicedBefore = 0, Placed = 0;
+  double Net = 0, Vat = 0, Kg = 0;
+  std::int32_t FirstDay = 0, LastDay = 0;
+  bool MemberFound = false;
+};
+
 bool TFakturering::Run() {
   if (!view_ || !dBBestilling || !dBFaktura || !dBVare || !dBMedlem) return false;
   const std::string caption = owner_ ? owner_->windowTitle().toStdString() : std::string();
@@ -199,241 +245,41 @@ bool TFakturering::Run() {
                                    TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return false;
 
-  TFakturaExportSettings settings = ReadFakturaExportSettings();
-  settings.Upload.ForgetPassword();
-  const std::int32_t today = TodayDayNumber();
+  TFkRun run(static_cast<std::size_t>(std::max(0, dBBestilling->RecordSize)),
+             static_cast<std::size_t>(std::max(0, dBVare->RecordSize)),
+             static_cast<std::size_t>(std::max(0, dBMedlem->RecordSize)));
+  run.Settings = ReadFakturaExportSettings();
+  run.Settings.Upload.ForgetPassword();
+  run.Today = TodayDayNumber();
 
   // The invoice overview that receives the new invoices (its own list
   // cleared: it holds only this run's invoices).
   TEntityViewForm* overview =
-      dBFaktura->CreateOverviewForm(ownerWindow_, 1002, 1, 0, today, today, "");
-  TView* overviewGrid = overview ? dynamic_cast<TView*>(overview->ViewGrid()) : nullptr;
-  if (overviewGrid) overviewGrid->LinkClearLines();
+      dBFaktura->CreateOverviewForm(ownerWindow_, 1002, 1, 0, run.Today, run.Today, "");
+  run.OverviewGrid = overview ? dynamic_cast<TView*>(overview->ViewGrid()) : nullptr;
+  if (run.OverviewGrid) run.OverviewGrid->LinkClearLines();
+  run.Packaging.SetHeader(ListColumns);
+  run.Pallets.SetHeader(ListColumns);
 
-  TStrFpList packaging, pallets;
-  packaging.SetHeader(ListColumns);
-  pallets.SetHeader(ListColumns);
-
-  std::vector<std::uint8_t> invoiceBuf(FakturaRecSize);
-  std::vector<std::uint8_t> orderBuf(
-      std::max<std::size_t>(sizeof(TBestillingRecord), static_cast<std::size_t>(dBBestilling->RecordSize)));
-  std::vector<std::uint8_t> itemBuf(std::max<std::size_t>(sizeof(TVareRecord), static_cast<std::size_t>(dBVare->RecordSize)));
-  std::vector<std::uint8_t> memberBuf(std::max<std::size_t>(sizeof(TMedlemRecord), static_cast<std::size_t>(dBMedlem ? dBMedlem->RecordSize : 0)));
-  auto& f = *reinterpret_cast<TFakturaRecord*>(invoiceBuf.data());
-  auto& o = *reinterpret_cast<TBestillingRecord*>(orderBuf.data());
-  auto& v = *reinterpret_cast<TVareRecord*>(itemBuf.data());
-  auto& m = *reinterpret_cast<TMedlemRecord*>(memberBuf.data());
   bool ok = true;
-
   while (view_->SelectedCount() > 0) {
-    dBFaktura->InitRecord(&f);
-    f.FakturaDato = today;
-    f.LagetAv.set(FkUser());
-    f.FakturaNr = dBFaktura->NextInvoiceNo();
-    if (f.FakturaNr <= 0) {
-      FkTell(FkLan("¦Fikk ikke fakturanummer fra serveren, faktureringen er stoppet¦No invoice "
-                   "number from the server, invoicing stopped¦Fekk ikkje fakturanummer frå "
-                   "tenaren, faktureringa er stoppa¦¦"));
+    if (!StartInvoice(run)) {
       ok = false;
       break;
     }
-    if (!dBFaktura->WriteKeepLock(&f) || f.Header.RecNo <= 0) {
-      FkTell(FkLan("¦Fakturaen kunne ikke lagres, faktureringen er stoppet¦The invoice could not "
-                   "be stored, invoicing stopped¦Fakturaen kunne ikkje lagrast, faktureringa er "
-                   "stoppa¦¦") +
-             " (" + std::to_string(f.FakturaNr) + ")");
-      ok = false;
-      break;
-    }
-    packaging.ClearLines();
-    pallets.ClearLines();
-    std::int32_t groupCustomer = -1;
-    std::int32_t invoicedBefore = 0, placed = 0;
-    double net = 0, vat = 0, kg = 0;
-    std::int32_t firstDay = 0, lastDay = 0;
-    bool memberFound = false;
-    dBMedlem->InitRecord(&m);
-
-    std::int32_t line = -1, fp = 0;
-    while (view_->NextSelectedFp(line, fp)) {
-      if (!dBBestilling->ReadRecordMode2(fp, &o)) {
-        Unreadable.push_back(fp);
-        view_->RemoveFromSelection(line);
-        continue;
-      }
-      CalcBestillingAmount(o);
-      if (o.FakturaFp > 0) {
-        ++invoicedBefore;
-        dBBestilling->UnlockRecord(&o);
-        view_->RemoveFromSelection(line);
-        continue;
-      }
-      if (groupCustomer == -1) {
-        groupCustomer = o.KundeNr;
-        f.KundeNr = o.KundeNr;
-        f.KundeFp = o.MedlemFp;
-        f.KundeNavn.set(o.KundeNavn.get());
-        f.LeverandorGln = o.LeverandorGln;
-        f.LeverandorNavn.set(o.LeverandorNavn.get());
-        f.KundeGln = o.KundeGln;
-        f.TredjeGln = o.FakturaMottakerGln;
-        memberFound = o.MedlemFp > 0 && dBMedlem->GetRecord(o.MedlemFp, &m);
-        if (memberFound) {
-          f.FakturaNavn.set(TdBMedlem::GetInvoiceName(m));
-          f.FakturaAdresse.set(TdBMedlem::GetInvoiceAddress(m));
-          f.BetalingsFrist = m.Betalingsfrist;
-          f.KundeFp = m.Header.RecNo;
-          f.RegnskapKundeNr = m.ReknskapKundeNr;
-        } else {
-          dBMedlem->InitRecord(&m);
-        }
-        if (perWaybill_) {
-          f.FraktbrevFp = o.FraktBrevFp;
-          f.EdiFraktbrevFp = o.FraktBrevFp;
-          f.FraktbrevNr = o.FraktBrevNr;
-          f.VarRef.set(FkLan("¦Fraktbrev¦Invoice¦¦") + " " + std::to_string(o.FraktBrevNr));
-          f.EdiFp = o.EdiFp;
-          f.EdiKind = 0;
-          if (o.EdiFp > 0 && dBEDI && dBEDI->RecordSize == static_cast<std::int32_t>(sizeof(TEDIRecord))) {
-            auto edi = std::make_unique<TEDIRecord>();
-            if (dBEDI->GetRecord(o.EdiFp, edi.get())) {
-              f.EdiKind = edi->Format;
-              // The EDI message's order number.
-              const std::string ref = edi->OrderNo.get();
-              f.EdiRef.set(ref);
-              f.DeresRef.set("EDIRef=" + ref + ",");
-            }
-          }
-        }
-        firstDay = lastDay = 0;
-      } else {
-        bool other = o.KundeNr != groupCustomer;
-        if (perWaybill_ && (o.EdiFp != f.EdiFp || o.FraktBrevFp != f.EdiFraktbrevFp)) other = true;
-        if (other) {
-          dBBestilling->UnlockRecord(&o);
-          continue;
-        }
-      }
-
-      const bool itemFound = o.VareFp > 0 && dBVare->GetRecord(o.VareFp, &v);
-      if (!itemFound) dBVare->InitRecord(&v);
-      if (itemFound) {
-        const std::pair<std::string, bool> codes[] = {{v.Emballasje.get(), v.FakturerEmballasje != 0},
-                                                      {v.Emballasje2.get(), v.FakturerEmballasje2 != 0}};
-        for (const auto& [code, charged] : codes) {
-          if (!charged) continue;
-          const std::int32_t billing = FkBillingItem(code);
-          if (billing > 0) FkAddToList(packaging, billing, code, RoundUpInt(o.AntallPakket), 0, o);
-        }
-        if (v.FakturerPalle && v.AntPrPalle > 0) {
-          const std::int32_t billing = FkBillingItem(v.PalleEmballasje.get());
-          if (billing > 0)
-            FkAddToList(pallets, billing, v.PalleEmballasje.get(), o.AntallPakket / v.AntPrPalle,
-                        4, o);
-        }
-      }
-
-      const std::int32_t day = FkPeriodDay(o);
-      if (day > 0) {
-        if (firstDay == 0 || day < firstDay) firstDay = day;
-        if (day > lastDay) lastDay = day;
-      }
-      if (f.LeverandorGln > 0 && f.LeverandorGln != o.LeverandorGln) {
-        f.LeverandorGln = 0;
-        f.LeverandorNavn.clear();
-      }
-      const std::string ref = o.OrdreNr.get();
-      if (!TrimText(ref).empty() && !HasText(ref, f.EdiRef.get()))
-        f.EdiRef.set(f.EdiRef.get() + ref + ",");
-
-      o.FakturaFp = f.Header.RecNo;
-      o.FakturertAv.set(FkUser());
-      o.FakturaNr = f.FakturaNr;
-      o.FakturertDag = today;
-      const double kgPerUnit = itemFound ? v.KgPrEnhet : 1.0;
-      o.KgPrEnhet = kgPerUnit > 0 ? kgPerUnit : 1.0;
-      o.PrisEnhet = itemFound ? v.FakturaEnhet : 0;
-      if (o.Kg <= 0) o.Kg = o.AntallPakket * kgPerUnit;
-      if (!dBBestilling->WriteRecord(&o)) {
-        // Not placed: it stays in the list, unselected, and is reported.
-        dBBestilling->UnlockRecord(&o);
-        Unreadable.push_back(fp);
-        view_->RemoveFromSelection(line);
-        continue;
-      }
-      ++placed;
-      net += o.Belop;
-      vat += o.Belop * o.MvaProsent / 100.0;
-      kg += o.Kg;
-      view_->DeleteLine(line);
-      --line;
-    }
-
-    const std::int32_t midDay = firstDay > 0 ? firstDay + (lastDay - firstDay) / 2 : 0;
-    AddPackagingOrders(packaging, midDay, f, vat, net);
-    AddPackagingOrders(pallets, midDay, f, vat, net);
-
-    if (placed == 0) {
-      if (invoicedBefore > 0)
-        FkTell(FkLan("¦Alle bestillinger er fakturert tidligere¦All orders have been invoiced "
-                     "before¦Alle bestillingar er fakturert tidlegare¦¦"));
-      dBFaktura->DeleteRecordBuffer(&f, 0, 1);
-      continue;
-    }
-    if (invoicedBefore > 0)
-      FkTell(std::to_string(invoicedBefore) +
-             FkLan("¦ bestillinger er fakturert tidligere¦ orders have been invoiced before¦ "
-                   "bestillingar er fakturert tidlegare¦¦"));
-
-    // The invoice fee and the freight per kg, as the member's terms say.
-    auto ownedLine = [&](std::int32_t ItemFp, double Quantity, const char* Text, bool FreightPrice) {
-      if (ItemFp <= 0 || !dBVare->GetRecord(ItemFp, &v)) return;
-      FkNewOwnedOrder(o, f, midDay);
-      o.Antall = o.AntallPakket = o.AntallForst = Quantity;
-      o.BestillingType = 0;
-      o.VareTekst.set("**" + FkLan(Text));
-      o.VareNr.set(v.VareNr.get());
-      o.VareFlagg = 0;
-      o.MvaProsent = v.MvaProsent;
-      o.VareFp = v.Header.RecNo;
-      o.Pris = FreightPrice ? m.FraktPrKg : v.PrisUt;
-      CalcBestillingAmount(o);
-      if (!dBBestilling->WriteRecord(&o)) return;
-      net += o.Belop;
-      vat += o.Belop * o.MvaProsent / 100.0;
-    };
-    if (memberFound && m.FakturaGebyr > 0)
-      ownedLine(settings.FeeItemFp, 1, "¦FAKTURA GEBYR¦INVOICE FEE¦¦**", false);
-    if (memberFound && m.FraktPrKg > 0)
-      ownedLine(settings.FreightItemFp, RoundUpInt(kg), "¦FRAKT pr kg¦FREIGHT per kg¦¦**", true);
-
-    SetFakturaSums(f, net, vat);
-    f.Kid.set(MakeKid(AccCustomerNo(f.KundeNr, f.RegnskapKundeNr), f.FakturaNr));
-    std::string lineText;
-    if (dBFaktura->SaveRecord(&f, 1, lineText, 3)) {
-      InvoiceFps.push_back(f.Header.RecNo);
-      if (overviewGrid) {
-        overviewGrid->AddLine(lineText, f.Header.RecNo);
-        overviewGrid->InvalidateRows();
-      }
-    } else {
-      FkTell(FkLan("¦Fakturaen kunne ikke lagres¦The invoice could not be saved¦Fakturaen kunne "
-                   "ikkje lagrast¦¦") +
-             " " + std::to_string(f.FakturaNr));
-    }
+    run.Packaging.ClearLines();
+    run.Pallets.ClearLines();
+    TFkInvoiceSums sums;
+    dBMedlem->InitRecord(&run.M);
+    PlaceSelectedOrders(run, sums);
+    FinishInvoice(run, sums);
   }
 
-  if (!Unreadable.empty())
-    FkTell(std::to_string(Unreadable.size()) +
-               FkLan("¦ bestillinger kunne ikke leses eller lagres og er ikke fakturert¦ orders "
-                     "could not be read or stored and are not invoiced¦ bestillingar kunne ikkje "
-                     "lesast eller lagrast og er ikkje fakturert¦¦"),
-           TMsgDlgType::Warning);
-
+  ReportLeftOut();
   auto* overviewWidget = dynamic_cast<QWidget*>(overview);
-  if (overviewGrid) overviewGrid->SelectAll();
+  if (run.OverviewGrid) run.OverviewGrid->SelectAll();
   if (overviewWidget) {
-    if (overviewGrid && overviewGrid->LineCount() > 0) {
+    if (run.OverviewGrid && run.OverviewGrid->LineCount() > 0) {
       overviewWidget->show();
       InvoiceOverview = overviewWidget;
     } else {
@@ -441,6 +287,256 @@ bool TFakturering::Run() {
     }
   }
   return ok;
+}
+
+// A new invoice with the server's next number, stored and kept locked
+// while its orders are placed on it. False stops the run, said why.
+bool TFakturering::StartInvoice(TFkRun& R) {
+  TFakturaRecord& f = R.F;
+  dBFaktura->InitRecord(&f);
+  f.FakturaDato = R.Today;
+  f.LagetAv.set(FkUser());
+  f.FakturaNr = dBFaktura->NextInvoiceNo();
+  if (f.FakturaNr <= 0) {
+    FkTell(FkLan("¦Fikk ikke fakturanummer fra serveren, faktureringen er stoppet¦No invoice "
+                 "number from the server, invoicing stopped¦Fekk ikkje fakturanummer frå "
+                 "tenaren, faktureringa er stoppa¦¦"));
+    return false;
+  }
+  if (!dBFaktura->WriteKeepLock(&f) || f.Header.RecNo <= 0) {
+    FkTell(FkLan("¦Fakturaen kunne ikke lagres, faktureringen er stoppet¦The invoice could not "
+                 "be stored, invoicing stopped¦Fakturaen kunne ikkje lagrast, faktureringa er "
+                 "stoppa¦¦") +
+           " (" + std::to_string(f.FakturaNr) + ")");
+    return false;
+  }
+  return true;
+}
+
+// The selected orders of the invoice's customer (and, per waybill, of its
+// waybill) placed on the invoice; orders invoiced before, without a
+// customer or unreadable leave the selection, those of another customer
+// wait for the next invoice.
+void TFakturering::PlaceSelectedOrders(TFkRun& R, TFkInvoiceSums& S) {
+  TFakturaRecord& f = R.F;
+  TBestillingRecord& o = R.O;
+  TVareRecord& v = R.V;
+  std::int32_t line = -1, fp = 0;
+  while (view_->NextSelectedFp(line, fp)) {
+    if (!dBBestilling->ReadRecordMode2(fp, &o)) {
+      Unreadable.push_back(fp);
+      view_->RemoveFromSelection(line);
+      continue;
+    }
+    CalcBestillingAmount(o);
+    if (o.FakturaFp > 0) {
+      ++S.InvoicedBefore;
+      dBBestilling->UnlockRecord(&o);
+      view_->RemoveFromSelection(line);
+      continue;
+    }
+    // An invoice needs a customer number: an order without one stays in
+    // the list, unselected, and is reported.
+    if (o.KundeNr <= 0) {
+      NoCustomer.push_back(fp);
+      dBBestilling->UnlockRecord(&o);
+      view_->RemoveFromSelection(line);
+      continue;
+    }
+    if (S.GroupCustomer == -1) {
+      TakeInvoiceHead(R, S);
+    } else {
+      bool other = o.KundeNr != S.GroupCustomer;
+      if (perWaybill_ && (o.EdiFp != f.EdiFp || o.FraktBrevFp != f.EdiFraktbrevFp)) other = true;
+      if (other) {
+        dBBestilling->UnlockRecord(&o);
+        continue;
+      }
+    }
+
+    const bool itemFound = o.VareFp > 0 && dBVare->GetRecord(o.VareFp, &v);
+    if (!itemFound) dBVare->InitRecord(&v);
+    if (itemFound) AddItemCharges(R);
+
+    const std::int32_t day = FkPeriodDay(o);
+    if (day > 0) {
+      if (S.FirstDay == 0 || day < S.FirstDay) S.FirstDay = day;
+      if (day > S.LastDay) S.LastDay = day;
+    }
+    if (f.LeverandorGln > 0 && f.LeverandorGln != o.LeverandorGln) {
+      f.LeverandorGln = 0;
+      f.LeverandorNavn.clear();
+    }
+    const std::string ref = o.OrdreNr.get();
+    if (!TrimText(ref).empty() && !HasText(ref, f.EdiRef.get()))
+      f.EdiRef.set(f.EdiRef.get() + ref + ",");
+
+    o.FakturaFp = f.Header.RecNo;
+    o.FakturertAv.set(FkUser());
+    o.FakturaNr = f.FakturaNr;
+    o.FakturertDag = R.Today;
+    const double kgPerUnit = itemFound ? v.KgPrEnhet : 1.0;
+    o.KgPrEnhet = kgPerUnit > 0 ? kgPerUnit : 1.0;
+    o.PrisEnhet = itemFound ? v.FakturaEnhet : 0;
+    if (o.Kg <= 0) o.Kg = o.AntallPakket * kgPerUnit;
+    if (!dBBestilling->WriteRecord(&o)) {
+      // Not placed: it stays in the list, unselected, and is reported.
+      dBBestilling->UnlockRecord(&o);
+      Unreadable.push_back(fp);
+      view_->RemoveFromSelection(line);
+      continue;
+    }
+    ++S.Placed;
+    S.Net += o.Belop;
+    S.Vat += o.Belop * o.MvaProsent / 100.0;
+    S.Kg += o.Kg;
+    view_->DeleteLine(line);
+    --line;
+  }
+}
+
+// The invoice's customer, terms and references, from its first order.
+void TFakturering::TakeInvoiceHead(TFkRun& R, TFkInvoiceSums& S) {
+  TFakturaRecord& f = R.F;
+  const TBestillingRecord& o = R.O;
+  TMedlemRecord& m = R.M;
+  S.GroupCustomer = o.KundeNr;
+  f.KundeNr = o.KundeNr;
+  f.KundeFp = o.MedlemFp;
+  f.KundeNavn.set(o.KundeNavn.get());
+  f.LeverandorGln = o.LeverandorGln;
+  f.LeverandorNavn.set(o.LeverandorNavn.get());
+  f.KundeGln = o.KundeGln;
+  f.TredjeGln = o.FakturaMottakerGln;
+  S.MemberFound = o.MedlemFp > 0 && dBMedlem->GetRecord(o.MedlemFp, &m);
+  if (S.MemberFound) {
+    f.FakturaNavn.set(TdBMedlem::GetInvoiceName(m));
+    f.FakturaAdresse.set(TdBMedlem::GetInvoiceAddress(m));
+    f.BetalingsFrist = m.Betalingsfrist;
+    f.KundeFp = m.Header.RecNo;
+    f.RegnskapKundeNr = m.ReknskapKundeNr;
+  } else {
+    dBMedlem->InitRecord(&m);
+  }
+  if (perWaybill_) {
+    f.FraktbrevFp = o.FraktBrevFp;
+    f.EdiFraktbrevFp = o.FraktBrevFp;
+    f.FraktbrevNr = o.FraktBrevNr;
+    f.VarRef.set(FkLan("¦Fraktbrev¦Invoice¦¦") + " " + std::to_string(o.FraktBrevNr));
+    f.EdiFp = o.EdiFp;
+    f.EdiKind = 0;
+    if (o.EdiFp > 0 && dBEDI && dBEDI->RecordSize == static_cast<std::int32_t>(sizeof(TEDIRecord))) {
+      auto edi = std::make_unique<TEDIRecord>();
+      if (dBEDI->GetRecord(o.EdiFp, edi.get())) {
+        f.EdiKind = edi->Format;
+        // The EDI message's order number.
+        const std::string ref = edi->OrderNo.get();
+        f.EdiRef.set(ref);
+        f.DeresRef.set("EDIRef=" + ref + ",");
+      }
+    }
+  }
+  S.FirstDay = S.LastDay = 0;
+}
+
+// The packaging and pallets the order's item charges for, added to the
+// invoice's packaging and pallet lists.
+void TFakturering::AddItemCharges(TFkRun& R) {
+  const TVareRecord& v = R.V;
+  const TBestillingRecord& o = R.O;
+  const std::pair<std::string, bool> codes[] = {{v.Emballasje.get(), v.FakturerEmballasje != 0},
+                                                {v.Emballasje2.get(), v.FakturerEmballasje2 != 0}};
+  for (const auto& [code, charged] : codes) {
+    if (!charged) continue;
+    const std::int32_t billing = FkBillingItem(code);
+    if (billing > 0) FkAddToList(R.Packaging, billing, code, RoundUpInt(o.AntallPakket), 0, o);
+  }
+  if (v.FakturerPalle && v.AntPrPalle > 0) {
+    const std::int32_t billing = FkBillingItem(v.PalleEmballasje.get());
+    if (billing > 0)
+      FkAddToList(R.Pallets, billing, v.PalleEmballasje.get(), o.AntallPakket / v.AntPrPalle, 4, o);
+  }
+}
+
+// The invoice finished: its packaging, pallet, fee and freight lines, its
+// sums and KID, saved and shown in the overview; an invoice that received
+// no order is dropped.
+void TFakturering::FinishInvoice(TFkRun& R, TFkInvoiceSums& S) {
+  TFakturaRecord& f = R.F;
+  const std::int32_t midDay = S.FirstDay > 0 ? S.FirstDay + (S.LastDay - S.FirstDay) / 2 : 0;
+  AddPackagingOrders(R.Packaging, midDay, f, S.Vat, S.Net);
+  AddPackagingOrders(R.Pallets, midDay, f, S.Vat, S.Net);
+
+  if (S.Placed == 0) {
+    if (S.InvoicedBefore > 0)
+      FkTell(FkLan("¦Alle bestillinger er fakturert tidligere¦All orders have been invoiced "
+                   "before¦Alle bestillingar er fakturert tidlegare¦¦"));
+    dBFaktura->DeleteRecordBuffer(&f, 0, 1);
+    return;
+  }
+  if (S.InvoicedBefore > 0)
+    FkTell(std::to_string(S.InvoicedBefore) +
+           FkLan("¦ bestillinger er fakturert tidligere¦ orders have been invoiced before¦ "
+                 "bestillingar er fakturert tidlegare¦¦"));
+
+  // The invoice fee and the freight per kg, as the member's terms say.
+  if (S.MemberFound && R.M.FakturaGebyr > 0)
+    AddOwnedLine(R, S, midDay, R.Settings.FeeItemFp, 1, "¦FAKTURA GEBYR¦INVOICE FEE¦¦**", false);
+  if (S.MemberFound && R.M.FraktPrKg > 0)
+    AddOwnedLine(R, S, midDay, R.Settings.FreightItemFp, RoundUpInt(S.Kg), "¦FRAKT pr kg¦FREIGHT per kg¦¦**", true);
+
+  SetFakturaSums(f, S.Net, S.Vat);
+  f.Kid.set(MakeKid(AccCustomerNo(f.KundeNr, f.RegnskapKundeNr), f.FakturaNr));
+  std::string lineText;
+  if (dBFaktura->SaveRecord(&f, 1, lineText, 3)) {
+    InvoiceFps.push_back(f.Header.RecNo);
+    if (R.OverviewGrid) {
+      R.OverviewGrid->AddLine(OverviewLineOf(f, R.Today, lineText), f.Header.RecNo);
+      R.OverviewGrid->InvalidateRows();
+    }
+  } else {
+    FkTell(FkLan("¦Fakturaen kunne ikke lagres¦The invoice could not be saved¦Fakturaen kunne "
+                 "ikkje lagrast¦¦") +
+           " " + std::to_string(f.FakturaNr));
+  }
+}
+
+// A line of the invoice's own (the fee or the freight): an order of the
+// item at its price, or at the member's freight price per kg.
+void TFakturering::AddOwnedLine(TFkRun& R, TFkInvoiceSums& S, std::int32_t MidDay, std::int32_t ItemFp,
+                                double Quantity, const char* Text, bool FreightPrice) {
+  TBestillingRecord& o = R.O;
+  TVareRecord& v = R.V;
+  if (ItemFp <= 0 || !dBVare->GetRecord(ItemFp, &v)) return;
+  FkNewOwnedOrder(o, R.F, MidDay);
+  o.Antall = o.AntallPakket = o.AntallForst = Quantity;
+  o.BestillingType = 0;
+  o.VareTekst.set("**" + FkLan(Text));
+  o.VareNr.set(v.VareNr.get());
+  o.VareFlagg = 0;
+  o.MvaProsent = v.MvaProsent;
+  o.VareFp = v.Header.RecNo;
+  o.Pris = FreightPrice ? R.M.FraktPrKg : v.PrisUt;
+  CalcBestillingAmount(o);
+  if (!dBBestilling->WriteRecord(&o)) return;
+  S.Net += o.Belop;
+  S.Vat += o.Belop * o.MvaProsent / 100.0;
+}
+
+// The orders left out of the run, named at its end.
+void TFakturering::ReportLeftOut() {
+  if (!NoCustomer.empty())
+    FkTell(std::to_string(NoCustomer.size()) +
+               FkLan("¦ bestillinger mangler kundenummer og er ikke fakturert¦ orders have no "
+                     "customer number and are not invoiced¦ bestillingar manglar kundenummer og er "
+                     "ikkje fakturert¦¦"),
+           TMsgDlgType::Warning);
+  if (!Unreadable.empty())
+    FkTell(std::to_string(Unreadable.size()) +
+               FkLan("¦ bestillinger kunne ikke leses eller lagres og er ikke fakturert¦ orders "
+                     "could not be read or stored and are not invoiced¦ bestillingar kunne ikkje "
+                     "lesast eller lagrast og er ikkje fakturert¦¦"),
+           TMsgDlgType::Warning);
 }
 
 TOrdersInvoiced InvoiceOrders(QWidget* Owner, TEntityWindow* OwnerWindow,

@@ -19,6 +19,9 @@ struct TFakturaRecord;
 // " bestillinger" (current language).
 std::string InvoiceQuestion(std::int32_t Count);
 
+struct TFkRun;
+struct TFkInvoiceSums;
+
 class TFakturering {
  public:
   // OrderView: the order overview's grid (its selected lines are the orders
@@ -44,11 +47,24 @@ class TFakturering {
   QWidget* InvoiceOverview = nullptr;
   // The selected orders that could not be read afresh (reported at the end).
   std::vector<std::int32_t> Unreadable;
+  // Orders left out because they have no customer number.
+  std::vector<std::int32_t> NoCustomer;
 
   // The column definition of the packaging and pallet lists.
   static const char* const ListColumns;
 
  private:
+  // The run's steps, one invoice at a time.
+  bool StartInvoice(TFkRun& R);
+  void PlaceSelectedOrders(TFkRun& R, TFkInvoiceSums& S);
+  void TakeInvoiceHead(TFkRun& R, TFkInvoiceSums& S);
+  void AddItemCharges(TFkRun& R);
+  void FinishInvoice(TFkRun& R, TFkInvoiceSums& S);
+  void AddOwnedLine(TFkRun& R, TFkInvoiceSums& S, std::int32_t MidDay, std::int32_t ItemFp, double Quantity,
+                    const char* Text, bool FreightPrice);
+  void ReportLeftOut();
+  static std::string OverviewLineOf(const TFakturaRecord& F, std::int32_t Day,
+                                    const std::string& Saved);
   QWidget* owner_;
   TEntityWindow* ownerWindow_;
   TView* view_;

@@ -188,9 +188,17 @@ void TBestillingAgroExportView::BtnExportClick() {
   }
   std::error_code ec;
   std::filesystem::create_directories(LocalPath("VARESALG"), ec);
-  const std::string name = "VareSalg_" + FileStampText(false, false) + ".csv";
-  const std::string path = LocalPath("VARESALG\\" + name);
-  if (!SaveStrToFile(Utf8ToCp1252(text), path)) {
+  // An export never overwrites a file: a second export within the same
+  // minute takes the next free running suffix ("_2", "_3", ...), so a batch
+  // already stamped as transferred stays in the file the accounting reads.
+  const std::string stamp = "VareSalg_" + FileStampText(false, false);
+  std::string name = stamp + ".csv";
+  std::string path = LocalPath("VARESALG\\" + name);
+  for (int suffix = 2; suffix <= 9999 && std::filesystem::exists(path); ++suffix) {
+    name = stamp + "_" + std::to_string(suffix) + ".csv";
+    path = LocalPath("VARESALG\\" + name);
+  }
+  if (std::filesystem::exists(path) || !SaveStrToFile(Utf8ToCp1252(text), path)) {
     // Nothing went to accounting: every order stays ready for the next try.
     releaseAll();
     SxvTell(LanText("¦Kan ikke skrive filen¦Cannot write the file¦Kan ikkje skrive fila¦¦ ") + path +

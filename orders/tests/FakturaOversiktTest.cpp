@@ -27,6 +27,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
+#include "orders/BestillingOversikt.h"
 #include "orders/MyBestilling.h"
 #include "orders/MyFaktura.h"
 #include "orders/invoice/FakturaEdit.h"
@@ -45,6 +46,7 @@
 #include "testsupport/PrintingSystem.h"
 #include "testsupport/SaveDialog.h"
 #include "testsupport/SmtpTestServer.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/print/Print.h"
@@ -661,4 +663,53 @@ TEST_F(InvoiceOverview, InvoicesThatCannotReachThePrinterSayWhyAndMayBeSavedAsPd
   EXPECT_TRUE(Has(text, "Invoice     41")) << text;
   EXPECT_TRUE(Has(text, "SUM: 500,00")) << text;
   EXPECT_EQ(Stored<TFakturaRecord>(faktura_, open).Laast, 0);
+}
+
+// After a credit note the list "Ikke fakturert" holds only the orders on no
+// invoice: neither the credited invoice's orders nor the credit note's
+// negative copies, and its sum line adds only what is still to invoice.
+TEST_F(InvoiceOverview, TheNotInvoicedListHoldsOnlyOrdersOnNoInvoiceAfterACreditNote) {
+  const std::int32_t today = TodayDayNumber();
+  auto order = [&](std::int32_t InvoiceFp, double Packed, double Amount) {
+    TBestillingRecord o{};
+    o.Header.Flags = 1;
+    o.KundeNr = 7;
+    o.FakturaFp = InvoiceFp;
+    o.FakturaNr = InvoiceFp > 0 ? 5 : 0;
+    o.FakturertDag = InvoiceFp > 0 ? today : 0;
+    o.Antall = o.AntallPakket = Packed;
+    o.Pris = Amount / Packed;
+    o.Belop = Amount;
+    o.MvaProsent = 25;
+    o.VareTekst.set("Eple");
+    o.BestillingsDato = o.LeveringsDato = o.LevertDato = today;
+    EXPECT_TRUE(link_->WriteRecord(bestilling_.TableNo, &o, sizeof o, kWriteEndEdit));
+    return o.Header.RecNo;
+  };
+  const std::int32_t inv = AddInvoice({5, 7, 800, 200, 0, true});
+  const std::int32_t invoiced = order(inv, 10, 800);
+  const std::int32_t open = order(0, 3, 300);
+
+  auto* form = Open();
+  Select(*form->View, {inv});
+  TOpened opened;
+  CatchCreditNoteForm(opened);
+  const TKreditNotaContext ctx = form->MakeCreditNote();
+  ASSERT_GT(ctx.CreditNoteFp, 0);
+  ASSERT_EQ(OrdersOn(ctx.CreditNoteFp).size(), 1u);
+  FakturaChooseReinvoice().Set(
+      [](QWidget*, const std::string&, std::vector<TReinvoiceItem>&) { return false; });
+  TFakturaRecord saved = Stored<TFakturaRecord>(faktura_, ctx.CreditNoteFp);
+  opened.Saved(saved);
+
+  auto* list = new TBestillingsOversikt(nullptr, &bestilling_, 1012, 1007, "", today + 1,
+                                        today - 10, 0, 262145);
+  list->show();
+  testsupport::Settle();
+  std::vector<std::int32_t> fps;
+  for (const std::int32_t fp : testsupport::LineFps(*list->View))
+    if (fp > 0) fps.push_back(fp);
+  EXPECT_EQ(fps, std::vector<std::int32_t>{open}) << invoiced;
+  delete list;
+  delete form;
 }

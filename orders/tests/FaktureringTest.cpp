@@ -312,6 +312,76 @@ TEST_F(Fakturering, OrdersInvoicedBeforeAreReportedAndNeverPlacedAgain) {
   EXPECT_EQ(third->LineCount(), 2);
 }
 
+// An order without a customer number (as EDI orders of a customer made
+// without a number were) is not invoiced: it stays in the list, unselected,
+// and the reason is said; the orders with a customer are invoiced.
+TEST_F(Fakturering, AnOrderWithoutACustomerIsNotInvoiced) {
+  ASSERT_TRUE(Numbered()) << "the server gives no invoice numbers";
+  const std::int32_t item = AddItem("Eple", 10, 25);
+  const std::int32_t a = AddMember(1, "A");
+  const std::int32_t nameless = AddMember(0, "Kjede Nord");
+  const std::int32_t none = AddOrder({nameless, 0, item, 4, 10});
+  const std::int32_t with = AddOrder({a, 1, item, 2, 10});
+  TView* view = OrderView({none, with});
+  ui_.Answers = {mrYes};
+  TFakturering run(nullptr, nullptr, view, false);
+  ASSERT_TRUE(run.Run());
+  ASSERT_EQ(run.InvoiceFps.size(), 1u);
+  EXPECT_EQ(Invoice(run.InvoiceFps[0]).KundeNr, 1);
+  EXPECT_EQ(Order(with).FakturaFp, run.InvoiceFps[0]);
+  EXPECT_EQ(Order(none).FakturaFp, 0);
+  EXPECT_TRUE(MessageShown("1 orders have no customer number and are not invoiced"))
+      << LastMessage();
+  ASSERT_EQ(view->LineCount(), 1);
+  EXPECT_EQ(view->LineFp(0), none);
+  EXPECT_FALSE(view->IsSelected(0));
+
+  // The order alone: no invoice at all.
+  TView* alone = OrderView({none});
+  ui_.Answers = {mrYes};
+  TFakturering again(nullptr, nullptr, alone, false);
+  again.Run();
+  EXPECT_TRUE(again.InvoiceFps.empty());
+  EXPECT_EQ(Order(none).FakturaFp, 0);
+}
+
+// The invoice overview opened by the run shows each new invoice as its own
+// list does: the due date (21 days of the member) under "Forfall", nothing
+// under "Betalt", the invoice's number and customer where they belong.
+TEST_F(Fakturering, TheNewInvoicesLineHasTheOverviewsColumns) {
+  ASSERT_TRUE(Numbered()) << "the server gives no invoice numbers";
+  RegisterFakturaOversiktScreens();
+  struct TReset {
+    ~TReset() { TdBFaktura::OverviewMaker().Reset(); }
+  } reset;
+  const std::int32_t item = AddItem("Eple", 10, 25);
+  const std::int32_t a = AddMember(1, "A");
+  const std::int32_t o1 = AddOrder({a, 1, item, 2, 10});
+  TView* view = OrderView({o1});
+  ui_.Answers = {mrYes};
+  TFakturering run(nullptr, nullptr, view, false);
+  ASSERT_TRUE(run.Run());
+  ASSERT_EQ(run.InvoiceFps.size(), 1u);
+  auto* overview = dynamic_cast<TFakturaOversikt*>(run.InvoiceOverview);
+  ASSERT_NE(overview, nullptr);
+  TView& v = *overview->View;
+  std::int32_t line = -1;
+  ASSERT_TRUE(v.FindFp(run.InvoiceFps[0], line));
+  const std::string shown = v.Lines().GetLineText(line);
+  // The overview's list, asked afresh, gives the same line.
+  QTest::mouseClick(overview->BtnUpdate, Qt::LeftButton);
+  Settle();
+  std::int32_t fresh = -1;
+  ASSERT_TRUE(v.FindFp(run.InvoiceFps[0], fresh));
+  EXPECT_EQ(shown, v.Lines().GetLineText(fresh));
+  std::int32_t due = -1, paid = -1;
+  ASSERT_TRUE(v.FindColumn("¦Forfall¦Due¦Forfall¦¦", due, 2, false));
+  ASSERT_TRUE(v.FindColumn("¦Betalt¦Paid¦Betalt¦¦", paid, 0, false));
+  EXPECT_EQ(v.Cell(fresh, due), DateText(true, true, TodayDayNumber() + 21));
+  EXPECT_EQ(TrimText(v.Cell(fresh, paid)), "");
+  delete overview;
+}
+
 TEST_F(Fakturering, PerWaybillTwoWaybillsGiveTwoInvoices) {
   ASSERT_TRUE(Numbered()) << "the server gives no invoice numbers";
   const std::int32_t item = AddItem("Eple", 10, 25);

@@ -55,6 +55,7 @@ class MainOrderSheet : public VareFixture {
     m.MedlemsNr = nr;
     m.EtterNavn.set(last);
     m.ForNavn.set(first);
+    m.Rute.set("BIL");
     EXPECT_TRUE(members_.WriteRecord(&m)) << last;
     return m.Header.RecNo;
   }
@@ -158,6 +159,8 @@ TEST_F(MainOrderSheet, TypingACountMakesAnOrderAtTheCampaignOrListPrice) {
     EXPECT_EQ(o.KundeNr, 4711);
     EXPECT_EQ(o.KundeNavn.get(), "Bonde Ola");
     EXPECT_EQ(o.HovedOrdre.get(), "JUL");
+    // The member's delivery method.
+    EXPECT_EQ(o.LeveringsMetode.get(), "BIL");
     EXPECT_DOUBLE_EQ(o.LeveringsDato, 46000);
     EXPECT_DOUBLE_EQ(o.MvaProsent, 15);
     EXPECT_EQ(CellOf(*sheet->View, items[i], VareView::SheetOrderedCol), "5");

@@ -54,6 +54,9 @@ inline constexpr std::int16_t DespatchAdvice = 2002;
 // identifier (record number 0 when there is none).
 inline constexpr std::int16_t FindLine = 2005;
 inline constexpr std::int16_t FindLineOther = 2006;
+// -> I1 the member number for a customer that the import creates: above
+// the highest member number of the register and above the last one given.
+inline constexpr std::int16_t NextCustomerNumber = 2007;
 }  // namespace EDIFn
 
 #pragma pack(push, 1)

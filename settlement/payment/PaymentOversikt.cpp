@@ -130,6 +130,46 @@ std::string TPaymentOversikt::FilterText() {
   return IntText(CType->currentIndex()) + "|" + TrimText(FKHovedGruppe->Text());
 }
 
+namespace {
+
+// The list's column of the cancelled mark (a settlement reset to be settled
+// again): such a payment stays listed but is paid by its redo.
+std::int32_t CancelledColumn(TView& View) {
+  std::int32_t col = -1;
+  if (!View.FindColumn("¦Kansellert¦Cancelled¦Kansellert¦¦", col, 0, false)) return -1;
+  return col;
+}
+
+}  // namespace
+
+double TPaymentOversikt::PaidSum(std::int32_t Col) const {
+  const TStrFpList& lines = View->Lines();
+  const std::int32_t cancelled = CancelledColumn(*View);
+  double sum = 0;
+  for (std::int32_t row = lines.HeadLines; row < View->LineCount() - lines.FootLines; ++row)
+    if (cancelled < 0 || StrIsBlank(View->Cell(row, cancelled))) sum += View->CellFloat(row, Col);
+  return sum;
+}
+
+void TPaymentOversikt::FillSumLine() {
+  TStrFpList& lines = View->Lines();
+  if (lines.FootLines <= 0 || View->LineCount() == 0) return;
+  const std::int32_t last = View->LineCount() - 1;
+  for (std::int32_t col = 0; col < View->ColumnCount(); ++col) {
+    if (lines.ColumnType(col) != 'I') continue;
+    std::int32_t decimals = 0;
+    for (std::int32_t row = lines.HeadLines; row < View->LineCount() - lines.FootLines; ++row) {
+      const std::string cell = TrimText(View->Cell(row, col));
+      if (!cell.empty()) {
+        decimals = DecimalCount(cell);
+        break;
+      }
+    }
+    lines.SetSubString(last, col, GroupThousands(FloatText(decimals, PaidSum(col))));
+  }
+  View->update();
+}
+
 void TPaymentOversikt::Reload() {
   if (!built_) return;
   Create2(PaymentView::Payments, viewNo_, 1, Date2->GetDayNumber(), Date1->GetDayNumber(),
@@ -142,10 +182,12 @@ void TPaymentOversikt::Reload() {
 void TPaymentOversikt::ListChanged() {
   TdBForm::ListChanged();
   if (!built_) return;
+  // The sums leave cancelled payments out: their redo is what was paid.
+  FillSumLine();
   const std::int32_t col = View->Lines().FindColumnByTitle("Sum");
   if (col < 0) return;
   LSum->setText(QString::fromStdString(LanText("¦Utbetalt¦Payed¦¦") + " = " +
-                                       FloatGroupedText(0, View->ColumnSum(col, false))));
+                                       FloatGroupedText(0, PaidSum(col))));
 }
 
 bool TPaymentOversikt::EMedlemClick() {

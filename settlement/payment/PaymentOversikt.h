@@ -64,6 +64,10 @@ class TPaymentOversikt : public TdBForm {
   void InitNewRecordForm(void* Record) override;
 
  private:
+  // Column Col summed over the payments that are not cancelled.
+  double PaidSum(std::int32_t Col) const;
+  // The sum line (when the list has one) rewritten from PaidSum.
+  void FillSumLine();
   bool AskForSelected();
   void FillContextAndRun(int Tag);
   std::int16_t viewNo_;

@@ -211,7 +211,9 @@ std::string TurnoverXml(std::int32_t Year, const TTurnoverSender& Sender,
   w.WriteTextElement("oppgavegiversLeveranseReferanse", Contact.Reference);
   w.WriteTextElement("leveransetype", DeliveryType);
   w.WriteTag("oppgaver");
-  double sum = 0;
+  // The sum adds the amounts as the lines write them (one rounding, by the
+  // same text formatting), in whole øre so that no binary remainder moves it.
+  std::int64_t sumCents = 0;
   for (const TTurnoverLine& l : Lines) {
     const std::string id = TurnoverIdentity(l.Identity);
     w.WriteTag("oppgave");
@@ -220,14 +222,15 @@ std::string TurnoverXml(std::int32_t Year, const TTurnoverSender& Sender,
     w.WriteTextElement("navn", l.Name);
     w.WriteTag("/oppgaveeier");
     w.WriteTextElement("produkt", l.Product);
-    w.WriteFloatSepElement("beloep", 2, '.', l.Amount);
+    const double written = RoundViaText(2, l.Amount);
+    w.WriteFloatSepElement("beloep", 2, '.', written);
     w.WriteTag("/oppgave");
-    sum += std::round(l.Amount * 100.0) / 100.0;
+    sumCents += std::llround(written * 100.0);
   }
   w.WriteTag("/oppgaver");
   w.WriteTag("oppgaveOppsummering");
   w.WriteIntElement("antallOppgaver", static_cast<std::int32_t>(Lines.size()));
-  w.WriteFloatSepElement("sumBeloep", 2, '.', sum);
+  w.WriteFloatSepElement("sumBeloep", 2, '.', static_cast<double>(sumCents) / 100.0);
   w.WriteTag("/oppgaveOppsummering");
   w.WriteTag("/leveranse");
   w.AddLine("</melding>");

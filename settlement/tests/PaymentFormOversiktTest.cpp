@@ -324,3 +324,56 @@ TEST_F(PaymentFormOversikt, ToolsRefreshAccountsAndWriteTheHomePackedShare) {
 }
 
 }  // namespace
+
+// A settlement reset ("Kansellert") and settled again: the list still shows
+// both, but its sum line and "Utbetalt = " count the redo only (Sortert
+// 4 062,50, not 8 125,00).
+TEST_F(PaymentFormOversikt, TheSumsLeaveACancelledSettlementOut) {
+  const std::int32_t aasen = Member(1001, "Aasen");
+  const std::int32_t first = Settlement(aasen, 1001, 0, 4062.5, 0);
+  TPaymentRecord p;
+  ASSERT_TRUE(payments_.ReadAndLock(first, &p));
+  p.Kansellert = 1;
+  ASSERT_TRUE(payments_.WriteRecord(&p));
+  const std::int32_t redo = Settlement(aasen, 1001, 0, 4062.5, 0);
+  auto* view = new TPaymentOversikt(nullptr, &payments_, 1, 0);
+  view->show();
+  Settle();
+  QTest::mouseClick(view->BtnUpdate, Qt::LeftButton);
+  Settle();
+  TView& v = *view->View;
+  ASSERT_GE(LineOf(view, first), 0);
+  ASSERT_GE(LineOf(view, redo), 0);
+  const std::int32_t sum = v.LineCount() - 1;
+  std::int32_t sortedCol = -1, sumCol = -1, payCol = -1;
+  ASSERT_TRUE(v.FindColumn("¦Sortert¦Sorted¦Sortert¦¦", sortedCol, 1, false));
+  ASSERT_TRUE(v.FindColumn("Sum", sumCol, 1, false));
+  ASSERT_TRUE(v.FindColumn("¦Utbetales¦Payed¦Utbetalast¦¦", payCol, 1, false));
+  EXPECT_EQ(TrimText(v.Cell(sum, sortedCol)), "4 062,50");
+  EXPECT_DOUBLE_EQ(v.CellFloat(sum, sumCol), 4062.5);
+  EXPECT_DOUBLE_EQ(v.CellFloat(sum, payCol), 4062.5);
+  const std::string label = view->LSum->text().toStdString();
+  EXPECT_NE(label.find("4 06"), std::string::npos) << label;
+  EXPECT_EQ(label.find("8 12"), std::string::npos) << label;
+  delete view;
+}
+
+// The amount columns keep room for a total of millions: the sum line of
+// "Trekk" shows "-1 234 567,50" whole.
+TEST_F(PaymentFormOversikt, TheAmountColumnsShowAWholeTotal) {
+  const std::int32_t aasen = Member(1001, "Aasen");
+  const std::int32_t berg = Member(1002, "Berg");
+  Settlement(aasen, 1001, 0, 0, 617283.75);
+  Settlement(berg, 1002, 0, 0, 617283.75);
+  auto* view = new TPaymentOversikt(nullptr, &payments_, 1, 0);
+  view->show();
+  Settle();
+  TView& v = *view->View;
+  std::int32_t trekk = -1;
+  ASSERT_TRUE(v.FindColumn("¦Trekk¦Deductions¦Trekk¦¦", trekk, 1, false));
+  const std::int32_t sum = v.LineCount() - 1;
+  const std::string total = TrimText(v.Cell(sum, trekk));
+  EXPECT_EQ(total, "1 234 567,50");
+  EXPECT_GE(v.ColumnPixelWidth(trekk), v.LinkTextPixelWidth("-" + total)) << total;
+  delete view;
+}

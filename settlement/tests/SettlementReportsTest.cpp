@@ -250,6 +250,29 @@ TEST(TurnoverXml, IdentityShorterThanTenIsAnOrganisationNumber) {
   }
 }
 
+// The sum is the sum of the amounts as written: 12 345,675 and 100,005 are
+// written 12 345,67 and 100,00, and their sum 12 445,67 (not 12 445,69).
+TEST(TurnoverXml, TheSumIsTheSumOfTheWrittenLines) {
+  const std::string doc = TurnoverXml(2024, {"987654321", "A", "1"}, {}, "ordinaer",
+                                      {{"987654321", "N", "EPLE", 12345.675},
+                                       {"987654322", "M", "PÆRE", 100.005}});
+  std::int64_t cents = 0;
+  int lines = 0;
+  for (std::size_t at = doc.find("<beloep>"); at != std::string::npos;
+       at = doc.find("<beloep>", at + 1)) {
+    const std::string text = doc.substr(at + 8, doc.find('<', at + 8) - at - 8);
+    const std::size_t dot = text.find('.');
+    ASSERT_NE(dot, std::string::npos) << text;
+    cents += std::stoll(text.substr(0, dot)) * 100 + std::stoll(text.substr(dot + 1));
+    ++lines;
+  }
+  EXPECT_EQ(lines, 2);
+  EXPECT_NE(doc.find("<beloep>12345.67</beloep>"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("<beloep>100.00</beloep>"), std::string::npos) << doc;
+  EXPECT_EQ(cents, 1244567);
+  EXPECT_NE(doc.find("<sumBeloep>12445.67</sumBeloep>"), std::string::npos) << doc;
+}
+
 TEST(SubsidyFile, TheFileNameKeepsToTheReportFolder) {
   EXPECT_EQ(Class1FileName(2024, " 987654321 "), "RAPPORT\\20240987654321.txt");
   EXPECT_EQ(Class1FileName(2024, "NO987654321MVA"), "RAPPORT\\20240NO987654321MVA.txt");

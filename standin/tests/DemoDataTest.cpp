@@ -396,3 +396,32 @@ TEST_F(DemoData, AClientOfTheServerReadsGrowerCodesSiloAndMachine) {
 }
 
 }  // namespace
+
+// A buyer's order imported from a file can be confirmed in the demo season:
+// the company has a GLN and a VAT number, and the demo customer a GLN and a
+// sales organisation that the code table knows (its responses are numbered).
+TEST_F(DemoData, TheCompanyAndTheBuyerCarryWhatAnOrderResponseNeeds) {
+  TDemoDataReport report;
+  std::string error;
+  ASSERT_TRUE(PrepareDemoData(data, report, error)) << error;
+  TStandInStore store;
+  ASSERT_TRUE(store.Open(data + "/StandIn.sqlite", error)) << error;
+  std::string bytes;
+  ASSERT_TRUE(BytesOfHex(store.GetValue("SystemConfig", ""), bytes));
+  ASSERT_EQ(bytes.size(), sizeof(TSystemConfigRecord));
+  TSystemConfigRecord c;
+  std::memcpy(&c, bytes.data(), sizeof c);
+  EXPECT_EQ(c.OrgVat.get(), "NO987654321MVA");
+  EXPECT_EQ(c.GLN, 7040000000016LL);
+  EXPECT_EQ(c.GLNText.get(), "7040000000016");
+  bool buyer = false;
+  for (const auto& [fp, record] : Records("Medlem")) {
+    const auto m = RecordAs<TMedlemRecord>(record);
+    if (m.MedlemsNr != kDemoCustomerNo) continue;
+    buyer = true;
+    EXPECT_EQ(m.Gln, 7080001234560LL);
+    EXPECT_EQ(m.SalgsOrg.get(), "COOP");
+  }
+  EXPECT_TRUE(buyer);
+  EXPECT_EQ(CodeCounts()["SS /COOP"], 1);
+}

@@ -90,13 +90,13 @@ class EdiConfirmLock : public testsupport::AdminSession {
   // ordered; each ready unless told), which the workbench lists.
   std::int32_t AddMessage(std::uint8_t Format, const std::string& Text, const std::string& OrderNo,
                           const std::vector<int>& Quantities, bool Ready = true,
-                          const std::string& SellerId = "LEV-55") {
+                          const std::string& SellerId = "LEV-55", int Profile = 1) {
     auto m = std::make_unique<TEDIRecord>();
     edi_.InitRecord(m.get());
     m->Format = Format;
     m->OrderNo.set(OrderNo);
     m->SalesOrg.set("COOP");
-    m->ProfileNo = 1;
+    m->ProfileNo = Profile;
     m->MessageRef = 4242;
     m->SellerId.set(SellerId);
     m->DeliveryDate = 45310;
@@ -184,6 +184,29 @@ TEST_F(EdiConfirmLock, ConfirmationUploadsTheResponseAndStampsTheLines) {
   ASSERT_TRUE(second);
   ASSERT_TRUE(second->ReadRecord(edi_.TableNo, fp, 1, again.get(), sizeof *again));
   EXPECT_NE(again->Header.Flags & 2, 0) << "the second client got the lock";
+}
+
+// A message read from a file has no exchange profile: the response is not
+// sent, and the office is told so, where the response lies, and what to set
+// up where. Nothing is stamped.
+TEST_F(EdiConfirmLock, AMessageFromAFileSaysWhatToSetUpForItsConfirmation) {
+  const std::string text = ReadAll(std::string(EDI_TEST_DATA) + "/edifact_order.edi");
+  const std::int32_t fp = AddMessage(EDIFormat::Edifact, text, "PO-F1", {10}, true, "LEV-55", 0);
+  bench_.selected = {bench_.lines[0]};
+  testsupport::MessageAnswerer answers(mrYes);
+  ConfirmEdiOrder(bench_);
+  ASSERT_EQ(answers.texts.size(), 2u);
+  EXPECT_NE(answers.texts[1].find("the message came from a file and has no FTP profile"),
+            std::string::npos)
+      << answers.texts[1];
+  EXPECT_NE(answers.texts[1].find("FTP oppsett (EDI)"), std::string::npos) << answers.texts[1];
+  EXPECT_NE(answers.texts[1].find("TMP/EDI_Ordrebekreftelse.txt"), std::string::npos);
+  EXPECT_TRUE(bench_.Noted("came from a file")) << bench_.AllNotes();
+  EXPECT_EQ(Stored<TEDIRecord>(edi_, fp).ResponseSent, 0);
+  for (const auto& l : LinesOf(fp)) EXPECT_EQ(l.Confirmed, 0);
+  // The response itself was made, with the company's VAT number.
+  EXPECT_NE(ReadAll(LocalPath("TMP/EDI_Ordrebekreftelse.txt")).find("RFF+VA:NO987654321MVA'"),
+            std::string::npos);
 }
 
 // A line not ready stops the confirmation at that line; nothing is sent.

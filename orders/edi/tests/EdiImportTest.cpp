@@ -492,6 +492,86 @@ TEST_F(EdiImport, WithTheTestPanelOpenNoArchiveCopyIsKept) {
   EXPECT_EQ(LineOf("T-1", 1).QuantityOrdered, 48);
 }
 
+// A message that does not read whole (cut short, or a quantity that is no
+// whole number of 0 or more) stores nothing: no message, no line, no
+// customer. The notes and a message say why and where its copy lies, in
+// the folder of refused messages, from where it can be imported again.
+TEST_F(EdiImport, AMessageThatDoesNotReadWholeStoresNothing) {
+  const std::string edifact = Edifact("220", "T-1", kCompany);
+  const std::string dedip2 = Data("dedip2_order.xml");
+  const std::string zado =
+      Zado("ADD", "T-3", 9301, {{1, "7311111111117", 5}, {2, "7311111111117", 7}});
+  std::string garbage = Edifact("220", "T-4", kCompany);
+  garbage.replace(garbage.find("QTY+21:49"), 9, "QTY+21:-5");
+  const struct {
+    std::string Text;
+    const char* Why;
+  } cases[] = {
+      {edifact.substr(0, edifact.find("LIN+2")), "The message lacks its closing segment UNT"},
+      {dedip2.substr(0, dedip2.find("</OrderDetails>")), "The message ends before </Dedip2>"},
+      {zado.substr(0, zado.find("<Line>", zado.find("<Line>") + 1)),
+       "The message ends before </Order>"},
+      {garbage, "The quantity of line 2 (-5) is no whole number of 0 or more"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Why);
+    fs::remove_all(LocalPath("EDI/FEIL"));
+    testsupport::MessageAnswerer answers(mrOk);
+    EXPECT_FALSE(Import(c.Text));
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_NE(answers.texts[0].find("The message did not read whole and was not stored"),
+              std::string::npos)
+        << answers.texts[0];
+    EXPECT_NE(answers.texts[0].find(c.Why), std::string::npos) << answers.texts[0];
+    EXPECT_NE(answers.texts[0].find(LocalPath("EDI/FEIL")), std::string::npos) << answers.texts[0];
+    EXPECT_TRUE(bench_.Noted(c.Why)) << bench_.AllNotes();
+    std::vector<std::string> kept;
+    for (const auto& f : fs::directory_iterator(LocalPath("EDI/FEIL"))) kept.push_back(ReadAll(f.path().string()));
+    EXPECT_EQ(kept, std::vector<std::string>{c.Text});
+  }
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(Lines().empty());
+  auto m = std::make_unique<TMedlemRecord>();
+  EXPECT_FALSE(members_.GetMedlemByGLN(kBuyer, m.get()) && m->Header.RecNo > 0);
+
+  // From the buyers' web service: kept there (not registered as received)
+  // when the office answers No to dropping it.
+  testsupport::TSoapTestPeer peer;
+  TWebServiceSettings s;
+  s.Host = peer.Host();
+  s.Namespace = peer.Namespace();
+  s.ReceiveTimeoutMs = 10000;
+  SetWebServiceSettings(s);
+  WebServiceUser = "zado-user";
+  WebServicePassword = "Zado-Pw-1";
+  peer.Script("HentFiler", cases[2].Text);
+  testsupport::MessageAnswerer no(mrNo);
+  FetchZadoOrders(bench_);
+  EXPECT_TRUE(peer.Calls("RegistrerMottattFil").empty());
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(bench_.Noted("The message ends before </Order>")) << bench_.AllNotes();
+}
+
+// A customer made by the import gets a member number of its own, above the
+// register's highest, so the orders made from its lines have a customer;
+// the message carries the buyer's number; a later message finds the same
+// customers and gives out no new number.
+TEST_F(EdiImport, CustomersMadeByTheImportGetNumbersOfTheirOwn) {
+  auto m = std::make_unique<TMedlemRecord>();
+  members_.InitRecord(m.get());
+  m->MedlemsNr = 507;
+  m->EtterNavn.set("Berg");
+  ASSERT_TRUE(members_.WriteRecord(m.get()));
+  ASSERT_TRUE(Import(Edifact("220", "C-1", kCompany)));
+  EXPECT_EQ(MemberWithGln(kBuyer).MedlemsNr, 508);
+  EXPECT_EQ(MemberWithGln(kShipVia).MedlemsNr, 509);
+  EXPECT_EQ(Messages().back().BuyerMemberNo, 508);
+  ASSERT_TRUE(Import(Edifact("220", "C-2", kCompany)));
+  EXPECT_EQ(MemberWithGln(kBuyer).MedlemsNr, 508);
+  EXPECT_EQ(MemberWithGln(kShipVia).MedlemsNr, 509);
+  EXPECT_EQ(Messages().back().BuyerMemberNo, 508);
+}
+
 // A second ZADO message of the buyer under a new name renames the customer;
 // the note keeps the former name and address.
 TEST_F(EdiImport, ANewBuyerNameRenamesTheCustomerAndTheNoteKeepsTheFormer) {

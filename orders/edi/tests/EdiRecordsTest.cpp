@@ -16,6 +16,10 @@
 #include "records/orders/BestillingRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
 #include "testsupport/AdminSession.h"
+#include "platform/printkit/AllBoxDisplay.h"
+#include "testsupport/PdfTools.h"
+#include "ui/print/PrintDialogs.h"
+#include "foundation/lib/MyTime.h"
 
 namespace {
 
@@ -187,3 +191,28 @@ TEST_F(EdiTables, ALinesFlagsSayWhetherItsOrderIsOnAWaybillAndWhetherThatIsSent)
 }
 
 }  // namespace
+
+// The printout of a message record: the page header with the title "Test",
+// then the message date.
+TEST_F(EdiTables, TheMessagesPrintoutHasItsTitleAndPageHeader) {
+  TEDIRecord r{};
+  edi_.InitRecord(&r);
+  r.MessageDate = EncodeDateValue(2026, 12, 16);
+  const std::string pdf = work_.path() + "/edi.pdf";
+  auto* print = new TTablePrint(nullptr);
+  std::string full;
+  print->SetPdfFileName(pdf, full);
+  print->Document->OutputChannel = TAllBoxOutput::Pdf;
+  ASSERT_TRUE(print->StartDoc());
+  EXPECT_TRUE(edi_.PrintRecord(nullptr, print, &r, false));
+  ASSERT_TRUE(print->FinishDoc());
+  delete print;
+  const std::string text = pdftest::PdfText(pdf);
+  // The page header (date, page, user), the title, then the message date.
+  EXPECT_TRUE(pdftest::Has(text, "Page No")) << text;
+  const std::size_t title = text.find("Test");
+  ASSERT_NE(title, std::string::npos) << text;
+  const std::size_t date = text.find("Date", title);
+  ASSERT_NE(date, std::string::npos) << text;
+  EXPECT_NE(text.find(DateText(true, true, r.MessageDate), date), std::string::npos) << text;
+}

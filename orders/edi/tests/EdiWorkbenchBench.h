@@ -43,7 +43,7 @@ class TRecordingBench : public TEdiWorkbench {
     for (std::int32_t fp : lines) {
       auto r = std::make_unique<TEDIItemRecord>();
       if (Column == 1 && dBEDIItem && dBEDIItem->GetActiveRecord(fp, r.get()) &&
-          UpperText(r->OrderNo.get()).find(wanted) != std::string::npos)
+          UpperText(TrimText(r->OrderNo.get())) == UpperText(TrimText(wanted)))
         selected.push_back(fp);
     }
     return selected;

@@ -27,6 +27,8 @@
 #include "orders/MyEDI.h"
 #include "orders/edi/EdiLineDialogs.h"
 #include "orders/edi/EdiWorkbench.h"
+#include "orders/edi/WebService.h"
+#include "orders/edi/WebServiceCredentials.h"
 #include "products/MyVare.h"
 #include "records/members/MedlemRecord.h"
 #include "records/shell/UserRecord.h"
@@ -34,6 +36,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/SoapTestPeer.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/DesktopOpen.h"
@@ -143,7 +146,8 @@ class EdiWorkbench : public testsupport::AdminSession {
   }
 
   std::int32_t AddMessage(const char* OrderNo, std::uint8_t Format, std::int64_t BuyerGln,
-                          std::int32_t BuyerNo, double DeliveryDate = 0) {
+                          std::int32_t BuyerNo, double DeliveryDate = 0,
+                          const char* SellerId = "") {
     auto r = std::make_unique<TEDIRecord>();
     std::memset(static_cast<void*>(r.get()), 0, sizeof *r);
     r->Header.Flags = 1;
@@ -158,6 +162,7 @@ class EdiWorkbench : public testsupport::AdminSession {
     r->SellerName.set("Brimvalden Frukt");
     r->OrderedByName.set("Innkjøp Nord");
     r->SalesOrg.set("COOP");
+    r->SellerId.set(SellerId);
     EXPECT_TRUE(TdBEDI::SetMessageText("UNH+1+ORDERS:D:93A:UN:EAN007'", *r));
     EXPECT_TRUE(link_->WriteRecord(edi_.TableNo, r.get(), sizeof *r, kWriteEndEdit));
     return r->Header.RecNo;
@@ -785,3 +790,74 @@ TEST_F(EdiWorkbench, TheServerKeepsASubPackerToTheLinesItsPackingHouseHandles) {
 }
 
 }  // namespace
+
+// The ZADO orders "12" and "123" side by side, the buyers' web service on
+// loopback: confirming and locking "12" (clicked as a user does) touches the
+// lines of "12" only; "123" stays unconfirmed, unlocked, and cannot be made
+// into orders.
+class EdiWorkbenchZado : public EdiWorkbench {
+ protected:
+  void AfterBind() override {
+    EdiWorkbench::AfterBind();
+    TWebServiceSettings s;
+    s.Host = peer_.Host();
+    s.Namespace = peer_.Namespace();
+    s.ReceiveTimeoutMs = 10000;
+    SetWebServiceSettings(s);
+    WebServiceUser = "zado-user";
+    WebServicePassword = "Zado-Pw-1";
+  }
+  void BeforeClose() override {
+    EdiWorkbench::BeforeClose();
+    SetWebServiceSettings(TWebServiceSettings{});
+    WebServiceUser.clear();
+    WebServicePassword.clear();
+  }
+  testsupport::TSoapTestPeer peer_;
+};
+
+TEST_F(EdiWorkbenchZado, ConfirmingAndLockingOrder12LeavesOrder123Untouched) {
+  const std::int32_t item = AddItem("Aroma 4 kg", "7040000000016", "A4", 90);
+  const std::int32_t m12 = AddMessage("12", EDIFormat::ZadoXml, kBuyerGln, 31, 0, "LEV-55");
+  const std::int32_t m123 = AddMessage("123", EDIFormat::ZadoXml, kBuyerGln, 31, 0, "LEV-55");
+  const TLineSetup base{.Format = EDIFormat::ZadoXml, .ItemFp = item, .Ready = true};
+  TLineSetup s12 = base, s123 = base;
+  s12.OrderNo = "12";
+  s12.Message = m12;
+  s123.OrderNo = "123";
+  s123.Message = m123;
+  const std::int32_t a = AddLine(s12), b = AddLine(s12), c = AddLine(s123);
+  peer_.Script("RegistrerPOC", "ok");
+  peer_.Script("RegistrerRTP", "OK");
+  QPointer<TEDI_ItemOversikt> f = Open();
+  ASSERT_TRUE(f);
+  ClickLine(*f->View, a);
+  {
+    MessageAnswerer answers(mrYes);
+    QTest::mouseClick(f->BtnConfirmation, Qt::LeftButton);
+    Settle();
+  }
+  EXPECT_EQ(Line(a).ResultText.get(), "CONFIRMED");
+  EXPECT_EQ(Line(b).ResultText.get(), "CONFIRMED");
+  EXPECT_EQ(Line(c).Confirmed, 0);
+  EXPECT_EQ(Line(c).ResultText.get(), "");
+  EXPECT_EQ(Stored<TEDIRecord>(edi_, m123).ResponseSent, 0);
+
+  ClickLine(*f->View, a);
+  {
+    MessageAnswerer answers(mrYes);
+    QTest::mouseClick(f->BtnLockOrder, Qt::LeftButton);
+    Settle();
+    ASSERT_FALSE(answers.texts.empty());
+    EXPECT_NE(answers.texts[0].find("Lock 2"), std::string::npos) << answers.texts[0];
+  }
+  EXPECT_GT(Line(a).LockedAt, 0);
+  EXPECT_GT(Line(b).LockedAt, 0);
+  EXPECT_EQ(Line(c).LockedAt, 0);
+  EXPECT_EQ(Line(c).StatusText.get(), "");
+  ASSERT_EQ(peer_.Calls("RegistrerRTP").size(), 1u);
+  EXPECT_EQ(peer_.Calls("RegistrerRTP")[0].Param("ShipmentID"), "12");
+  ClickLine(*f->View, c);
+  EXPECT_FALSE(Enabled(f->BtnLagBestilling));
+  EXPECT_FALSE(Enabled(f->BtnLagFraktBrev));
+}

@@ -488,3 +488,30 @@ TEST_F(SalesExport, TheOverviewsOtherListsStillFilterAsBefore) {
 }
 
 }  // namespace
+
+// Two exports within the same minute: the second file takes the next free
+// name, so the first batch (1 050 kr of sales, stamped as transferred) is
+// still in a file the accounting system can read.
+TEST_F(SalesExport, TwoExportsInOneMinuteLeaveTwoFilesAndEveryOrderInOne) {
+  AccountingType = kAccAgroOkonomi;
+  TBestillingAgroExportView* form = OpenExport();
+  ASSERT_NE(form, nullptr);
+  testsupport::MarkLines(*form->View, {withText_});
+  Export(form);
+  testsupport::MarkLines(*form->View, {credit_});
+  Export(form);
+  std::vector<std::string> files = FilesIn(work_.file("VARESALG"));
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files, (std::vector<std::string>{"VareSalg_2026-12-16 10-20.csv",
+                                             "VareSalg_2026-12-16 10-20_2.csv"}));
+  EXPECT_EQ(form->LastFile(), LocalPath("VARESALG\\VareSalg_2026-12-16 10-20_2.csv"));
+  const std::string first = ReadBytes(work_.file("VARESALG/VareSalg_2026-12-16 10-20.csv"));
+  const std::string second = ReadBytes(work_.file("VARESALG/VareSalg_2026-12-16 10-20_2.csv"));
+  // 100 crates at 10,50: the first batch is still there.
+  EXPECT_NE(first.find("42;1001;100;10,5;0;"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Kasser, brukte"), std::string::npos) << first;
+  EXPECT_NE(second.find("Kasser, brukte"), std::string::npos) << second;
+  EXPECT_EQ(second.find("42;1001;100;"), std::string::npos) << second;
+  EXPECT_EQ(Stored(withText_).OverfortDag, Today());
+  EXPECT_EQ(Stored(credit_).OverfortDag, Today());
+}
