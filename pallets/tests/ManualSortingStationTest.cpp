@@ -682,6 +682,7 @@ TEST_F(ManualSortingStation, ADeliveryNumberTwoGrowersShareAsksWhich) {
   EXPECT_EQ(offered.size(), 2u);
   EXPECT_EQ(f->AktivLevering.Header.RecNo, d->Header.RecNo);
   EXPECT_NE(f->LMedlem->text().toStdString().find("Nordgard"), std::string::npos);
+}
 
 // A delivery of 450 kg and an item of 80 crates of 6 kg a pallet: the
 // proposed 480 kg pallet asks first. No makes nothing; Yes makes it. A
