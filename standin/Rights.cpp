@@ -352,16 +352,19 @@ const TTableRights kTableRights[] = {
     {"Avdeling", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0, lkOutside, Own(0),
      Never(), Never()},
     // Procedures: every login reads the document groups, staff with
-    // "Prosedyrer" keep the groups and their documents (an existing group or
+    // "Prosedyrer" (or of level 9, which sets an employee's groups) keep
+    // the groups and their documents (an existing group or
     // group link changes only from level 10: the record hooks in
     // ProcedureFunctions.cpp), staff with "Prosedyrer" or "Ansatt oversikt"
     // an employee's procedure links (the employee form's tab); an
     // employee's login reads its own procedure links and marks them done
     // (a new link for a group document, or the existing one).
-    {"DocGroup", Staff(0), Staff(kSave, aProcedures), Staff(kDelete, aProcedures), TOwner::Anyone,
-     0, lkOutside, Own(0), Never(), Never()},
-    {"DocGroupLink", Staff(0), Staff(kSave, aProcedures), Staff(kDelete, aProcedures),
-     TOwner::Anyone, 0, lkEmployee, Own(0), Never(), Never()},
+    {"DocGroup", Staff(0), OrLevel(Staff(kSave, aProcedures), kEmployeeAdmin),
+     OrLevel(Staff(kDelete, aProcedures), kEmployeeAdmin), TOwner::Anyone, 0, lkOutside, Own(0),
+     Never(), Never()},
+    {"DocGroupLink", Staff(0), OrLevel(Staff(kSave, aProcedures), kEmployeeAdmin),
+     OrLevel(Staff(kDelete, aProcedures), kEmployeeAdmin), TOwner::Anyone, 0, lkEmployee, Own(0),
+     Never(), Never()},
     {"AnsattDocLink", Staff(0), OrLevel(Staff(kSave, aProcedures, aEmployees), kEmployeeAdmin),
      OrLevel(Staff(kDelete, aProcedures, aEmployees), kEmployeeAdmin), TOwner::EmployeeAt,
      RIGHTS_AT(TAnsattDocLinkRecord, AnsattFp), lkEmployee, Own(0), Own(0), Never()},
