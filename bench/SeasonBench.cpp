@@ -731,6 +731,23 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     res.Rows.push_back(r);
   }
 
+  // A second client that reads random delivery records at a client's pace
+  // until Done, each read's time in Times.
+  auto readBeside = [&](std::uint64_t Seed, const std::atomic<bool>& Done, std::vector<double>& Times,
+                        std::string& Error) {
+    TClient r2;
+    if (!r2.Open(server.Port(), Error)) return;
+    TRandom rnd{Seed};
+    std::vector<std::uint8_t> rec(LeveringRecordSize);
+    while (!Done.load()) {
+      const auto fp = static_cast<std::int32_t>(1 + rnd.Below(static_cast<std::uint32_t>(s.Deliveries)));
+      const auto t = Clock::now();
+      r2.Link->ReadRecord(r2.T.Levering, fp, kReadPlain, rec.data(), LeveringRecordSize);
+      Times.push_back(Ms(Clock::now() - t));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+
   // Settlement of all growers: a sample of N growers spread over the
   // delivery counts, extrapolated by their mean to every grower; a second
   // client reads delivery records all the while.
@@ -741,19 +758,7 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     for (int i = 0; i < n; ++i) sample.push_back(byCount[byCount.size() * static_cast<std::size_t>(i) / n].second);
     std::atomic<bool> done{false};
     std::string readerError;
-    std::thread reader([&] {
-      TClient r2;
-      if (!r2.Open(server.Port(), readerError)) return;
-      TRandom rnd{7};
-      std::vector<std::uint8_t> rec(LeveringRecordSize);
-      while (!done.load()) {
-        const auto fp = static_cast<std::int32_t>(1 + rnd.Below(static_cast<std::uint32_t>(s.Deliveries)));
-        const auto t = Clock::now();
-        r2.Link->ReadRecord(r2.T.Levering, fp, kReadPlain, rec.data(), LeveringRecordSize);
-        reads.push_back(Ms(Clock::now() - t));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    });
+    std::thread reader([&] { readBeside(7, done, reads, readerError); });
     const auto t = Clock::now();
     std::int32_t lines = 0;
     for (std::int32_t g : sample) Settle(*c.Link, T.Medlem, g, lines);
@@ -785,19 +790,7 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     std::atomic<bool> done{false};
     std::vector<double> waits;
     std::string readerError;
-    std::thread reader([&] {
-      TClient r2;
-      if (!r2.Open(server.Port(), readerError)) return;
-      TRandom rnd{11};
-      std::vector<std::uint8_t> rec(LeveringRecordSize);
-      while (!done.load()) {
-        const auto fp = static_cast<std::int32_t>(1 + rnd.Below(static_cast<std::uint32_t>(s.Deliveries)));
-        const auto t = Clock::now();
-        r2.Link->ReadRecord(r2.T.Levering, fp, kReadPlain, rec.data(), LeveringRecordSize);
-        waits.push_back(Ms(Clock::now() - t));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    });
+    std::thread reader([&] { readBeside(11, done, waits, readerError); });
     const std::string lockFilter = "S||" + main + "|990001||";
     std::vector<double> lists;
     TStrFpList lst;
