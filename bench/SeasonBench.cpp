@@ -731,6 +731,23 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     res.Rows.push_back(r);
   }
 
+  // A second client that reads random delivery records at a client's pace
+  // until Done, each read's time in Times.
+  auto readBeside = [&](std::uint64_t Seed, const std::atomic<bool>& Done, std::vector<double>& Times,
+                        std::string& Error) {
+    TClient r2;
+    if (!r2.Open(server.Port(), Error)) return;
+    TRandom rnd{Seed};
+    std::vector<std::uint8_t> rec(LeveringRecordSize);
+    while (!Done.load()) {
+      const auto fp = static_cast<std::int32_t>(1 + rnd.Below(static_cast<std::uint32_t>(s.Deliveries)));
+      const auto t = Clock::now();
+      r2.Link->ReadRecord(r2.T.Levering, fp, kReadPlain, rec.data(), LeveringRecordSize);
+      Times.push_back(Ms(Clock::now() - t));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+
   // Settlement of all growers: a sample of N growers spread over the
   // delivery counts, extrapolated by their mean to every grower; a second
   // client reads delivery records all the while.
@@ -741,19 +758,7 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     for (int i = 0; i < n; ++i) sample.push_back(byCount[byCount.size() * static_cast<std::size_t>(i) / n].second);
     std::atomic<bool> done{false};
     std::string readerError;
-    std::thread reader([&] {
-      TClient r2;
-      if (!r2.Open(server.Port(), readerError)) return;
-      TRandom rnd{7};
-      std::vector<std::uint8_t> rec(LeveringRecordSize);
-      while (!done.load()) {
-        const auto fp = static_cast<std::int32_t>(1 + rnd.Below(static_cast<std::uint32_t>(s.Deliveries)));
-        const auto t = Clock::now();
-        r2.Link->ReadRecord(r2.T.Levering, fp, kReadPlain, rec.data(), LeveringRecordSize);
-        reads.push_back(Ms(Clock::now() - t));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    });
+    std::thread reader([&] { readBeside(7, done, reads, readerError); });
     const auto t = Clock::now();
     std::int32_t lines = 0;
     for (std::int32_t g : sample) Settle(*c.Link, T.Medlem, g, lines);
@@ -774,6 +779,46 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     l.Note = "p99 " + Fmt(Percentile(reads, 0.99)) + " over " + std::to_string(reads.size()) + " reads" +
              (readerError.empty() ? "" : ", " + readerError);
     res.Rows.push_back(l);
+  }
+
+  // Back-to-back locking lists of the settlement (list 1021 with "S": one
+  // grower's records locked under a settlement number) beside a second
+  // client that reads delivery records all the while: the second client's
+  // longest wait is the figure (it should stay under 100 ms). The locks are
+  // removed again afterwards (2027), so that a kept folder stays as filled.
+  {
+    std::atomic<bool> done{false};
+    std::vector<double> waits;
+    std::string readerError;
+    std::thread reader([&] { readBeside(11, done, waits, readerError); });
+    const std::string lockFilter = "S||" + main + "|990001||";
+    std::vector<double> lists;
+    TStrFpList lst;
+    const auto until = Clock::now() + std::chrono::seconds(std::max(5, o.MixSeconds));
+    while (Clock::now() < until) {
+      const auto t = Clock::now();
+      if (!c.Link->RequestList(T.Medlem, AvreknListType, 1001, 1, grower, first, last, lockFilter, lst, false))
+        break;
+      lists.push_back(Ms(Clock::now() - t));
+    }
+    done = true;
+    reader.join();
+    std::int32_t unlocked = 0;
+    std::string group = main;
+    c.Link->QueryS1I1(T.Medlem, AvreknUnlock, group, unlocked);
+    TRow l;
+    l.Name = "second client's longest wait beside back-to-back locking lists (max / p99)";
+    l.MsServer = waits.empty() ? -1 : *std::max_element(waits.begin(), waits.end());
+    l.Lines = static_cast<double>(lists.size());
+    l.NoFloor = true;
+    double mean = 0;
+    for (double x : lists) mean += x;
+    if (!lists.empty()) mean /= static_cast<double>(lists.size());
+    l.Note = "p99 " + Fmt(Percentile(waits, 0.99)) + " over " + std::to_string(waits.size()) +
+             " reads; the lines column holds the locking lists, each " + Fmt(mean) + " on average" +
+             (readerError.empty() ? "" : ", " + readerError);
+    res.Rows.push_back(l);
+    std::fprintf(stderr, "  beside locking lists: longest wait %s\n", Fmt(l.MsServer).c_str());
   }
 
   // The 20-client mix: record reads, lists at 15 % (one grower's

@@ -265,9 +265,17 @@ std::int32_t PasswordUnique(TFunctionContext& c, TQueryCall& call) {
   ShortStr<20> asStored;
   asStored.set(password);
   const std::string bytes(asStored.raw());
+  // A check against other employees' passwords is a guess at them: counted
+  // and slowed per caller as the login's guesses are (a guess that finds
+  // no password is a failure; one refused unchecked answers "unique").
   bool clash = false;
-  for (const TPasswordHash& h : others)
-    if (VerifyPassword(bytes, h)) clash = true;
+  if (!others.empty())
+    clash = c.CheckPasswordAnswer("employee password check", [&] {
+      bool hit = false;
+      for (const TPasswordHash& h : others)
+        if (VerifyPassword(bytes, h)) hit = true;
+      return hit;
+    });
   call.I1 = clash ? 0 : 1;
   return 1;
 }

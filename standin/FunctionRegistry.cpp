@@ -92,6 +92,7 @@ void RegisterAllGroups() {
     RegisterFieldExportFunctions();
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
+    RegisterEmployeeRightsHooks();
     RegisterWorkFunctions();
     RegisterPickingFunctions();
     RegisterWorkSumFunctions();
@@ -277,6 +278,15 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     const TRegisteredTable* t = server_.TableOf(Table);
     if (!t || !WithinBudget() || !MayReadTable(*t) || !server_.LoadRecord(*t, Fp, Record) ||
         !MayReadRecord(*t, Fp, Record)) {
+      Record.clear();
+      return false;
+    }
+    return true;
+  }
+
+  bool ReadForRule(std::int32_t Table, std::int32_t Fp, std::string& Record) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t || Fp <= 0 || !server_.LoadRecord(*t, Fp, Record)) {
       Record.clear();
       return false;
     }
@@ -474,6 +484,27 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
       return 0;
     }
     return Fp;
+  }
+
+  bool PutServerField(std::int32_t Table, std::int32_t Fp, std::int32_t Offset,
+                      std::string_view Bytes) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t || serves_ != TServes::Hook || Fp <= 0 ||
+        Offset < static_cast<std::int32_t>(kStandInHeaderSize))
+      return false;
+    if (t->Name == kUserTableName || t->Name == kTextTableName) return false;
+    std::string data;
+    if (!server_.LoadRecord(*t, Fp, data) ||
+        static_cast<std::size_t>(Offset) + Bytes.size() > data.size())
+      return false;
+    if (data.compare(static_cast<std::size_t>(Offset), Bytes.size(), Bytes) == 0) return true;
+    data.replace(static_cast<std::size_t>(Offset), Bytes.size(), Bytes);
+    if (!server_.store_.Begin()) return false;
+    if (!server_.store_.PutRecord(t->No, Fp, data) || !server_.store_.Commit()) {
+      server_.store_.Rollback();
+      return false;
+    }
+    return true;
   }
 
   std::int32_t MaxFp(std::int32_t Table) override {

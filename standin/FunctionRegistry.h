@@ -112,6 +112,14 @@ class TFunctionContext {
   virtual std::string TableNameOfDocKey(std::int32_t) const { return {}; }
   // A record as stored, at the table's record size; false when it is missing.
   virtual bool ReadRecord(std::int32_t Table, std::int32_t Fp, std::string& Record) = 0;
+  // A record read for a rule of the server whoever asks (a worker's
+  // picking names a picker its grower hires, which the worker itself may
+  // not read): no right of the login is asked, so nothing of it may go
+  // into a reply. False when the record is missing.
+  virtual bool ReadForRule(std::int32_t, std::int32_t, std::string& Record) {
+    Record.clear();
+    return false;
+  }
   // Every stored record of a table, active or not, in fp order (at the
   // table's record size); Visit returns false to stop.
   using TVisit = std::function<bool(std::int32_t Fp, std::string_view Record)>;
@@ -182,6 +190,15 @@ class TFunctionContext {
   // login writes only its own records). The caller checks the user's finer
   // rights first.
   virtual std::int32_t StoreRecord(std::int32_t Table, std::int32_t Fp, std::string_view Record) = 0;
+  // Writes Bytes at Offset of a stored record: a field the server keeps
+  // itself and no client writes (an employee's open work period), as what
+  // follows from a write whose own check held. Only a record hook writes
+  // so; no right or lock on the record is asked (a client's write of the
+  // record keeps the stored value of the field). False when the record is
+  // missing, the field lies outside it or the database failed.
+  virtual bool PutServerField(std::int32_t, std::int32_t, std::int32_t, std::string_view) {
+    return false;
+  }
   // The highest record number a table has used (0 for an empty table).
   virtual std::int32_t MaxFp(std::int32_t Table) = 0;
   // The most records (or days, or lines) one request may walk: a loop over
@@ -312,6 +329,7 @@ void RegisterMultiSystemFunctions();  // departments, translations, multi-system
 void RegisterEDIFunctions();          // EDI messages, lines and the EDI invoice
 void RegisterMemberFunctions();       // members
 void RegisterEmployeeFunctions();     // employees: lookups, password and personal number, crew items
+void RegisterEmployeeRightsHooks();   // employees: a staff user's own employee record keeps its core fields
 void RegisterProcedureFunctions();    // document groups and the employees' procedures: redo, e-mails, the title check, lists
 void RegisterEmployeeOverviewFunctions();  // the employee overview's list (1002), a grower's pickers by status (1008), combining employees (2009)
 void RegisterCertificateFunctions();  // the employees' certificates: overview, chart and position lists, who sees whose

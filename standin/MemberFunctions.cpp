@@ -509,7 +509,8 @@ std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
     if (received && l.DatoInn <= 0) return;
     if (graded && l.PrisGruppe[0].PrisGruppeFp <= 0) return;
     const double kg = DeliveryKg(l);
-    if (l.MedlemFp != own) producers.insert(l.MedlemFp);
+    // A producer counts among the others when it adds kg to the sums.
+    if (l.MedlemFp != own && kg > 0) producers.insert(l.MedlemFp);
     block.Leveringer += 1;
     block.Kg += kg;
     block.Kasser += l.AntKasser;
@@ -521,7 +522,7 @@ std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
       block.KgKlasse1 += kg * (1.0 - share1);
   });
   // Sums over every member reach a login that sees only its own member
-  // when at least two other producers are in them, so that no single
+  // when at least two other producers with kg are in them, so that no single
   // grower's deliveries can be read by taking one's own away.
   if (member == 0 && own != 0 && producers.size() < 2) block = TMedlemProdPlanBlock{};
   std::memcpy(call.Buffer.data(), &block, sizeof block);

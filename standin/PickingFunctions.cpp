@@ -174,6 +174,16 @@ std::string BeforeStore(TFunctionContext& c, std::int32_t, std::string& Record) 
       return c.Lan(kNoAccess);
     }
   }
+  // The picker, as the field: one the grower hires (a worker may not read
+  // the colleague it picks for: the rule reads it).
+  if (h.AnsattFp > 0) {
+    std::string picker;
+    if (!c.ReadForRule(c.TableNumber(kEmployees), h.AnsattFp, picker) || !IsActiveRecord(picker) ||
+        picker.size() < sizeof(TAnsattRecord) || RecordAs<TAnsattRecord>(picker).HiredByFp != grower) {
+      c.Log("picking refused: picker " + std::to_string(h.AnsattFp) + " is not the grower's");
+      return c.Lan(kNoAccess);
+    }
+  }
   for (const THentingSlot& s : h.Slot) {
     if (s.PrisGruppeFp <= 0) continue;
     std::string group;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <unordered_map>
 
 #include "records/codes/FKRecord.h"
@@ -563,6 +565,14 @@ bool TStandInServer::StoreRecord(TSession& s, const TRegisteredTable& t, std::st
   return true;
 }
 
+void TStandInServer::HoldAfterStore(const TRegisteredTable& t, std::int32_t fp) {
+  if (options_.HoldAfterStoreMs <= 0 || options_.HoldAfterStoreTable.empty() ||
+      UpperText(options_.HoldAfterStoreTable) != UpperText(t.Name))
+    return;
+  Log("holding the follow-up of " + t.Name + " " + std::to_string(fp));
+  std::this_thread::sleep_for(std::chrono::milliseconds(options_.HoldAfterStoreMs));
+}
+
 TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t, TIn& in,
                                           bool save) {
   TReply r;
@@ -613,13 +623,29 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
       }
     }
   }
+  // The record and what follows from it (the module's AfterStore: the
+  // employee's open period, a login, the stock, ...) reach the file in one
+  // transaction: a server stopped in between leaves neither.
   std::string stored, why;
+  if (!store_.Begin()) {
+    Log("write to " + t.Name + " by connection " + std::to_string(s.Id) +
+        " refused: database busy: " + store_.LastError());
+    return r;
+  }
   if (!StoreRecord(s, t, std::move(record), !save && mode == 0, stored, why)) {
+    store_.Rollback();
     Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
     return r;
   }
   const std::int32_t fp = ReadRecordHeader(stored).RecNo;
+  HoldAfterStore(t, fp);
   if (hooks && hooks->AfterStore) hooks->AfterStore(*context, fp, sent);
+  if (!store_.Commit()) {
+    Log("write to " + t.Name + " by connection " + std::to_string(s.Id) +
+        " not stored: database: " + store_.LastError());
+    store_.Rollback();
+    return r;
+  }
   TFieldStream out;
   std::string rec = ForReader(s, t, fp, stored);
   if (hooks && hooks->BeforeSend) hooks->BeforeSend(*context, fp, rec);
@@ -686,20 +712,25 @@ TReply TStandInServer::DeleteRecord(TSession& s, const TRegisteredTable& t, TIn&
   // it meanwhile: that keeps its deleted owner).
   const bool remove = ownNew && s.Unsaved.count({t.No, fp}) > 0 &&
                       !(t.TextKey > 0 && store_.TextFp(t.TextKey, fp) > 0);
+  // The delete and what follows from it (AfterDelete) in one transaction.
   if (!store_.Begin()) return r;
   bool ok = remove ? store_.RemoveRecord(t.No, fp) : store_.PutRecord(t.No, fp, data);
   if (ok && t.Name == kUserTableName) ok = store_.DeletePassword(fp);
   if (ok && t.Name == kTextTableName && store_.TextFp(h.LinkKey2, h.LinkKey1) == fp)
     ok = store_.DeleteTextFp(h.LinkKey2, h.LinkKey1);
-  if (!ok || !store_.Commit()) {
+  if (!ok) {
+    store_.Rollback();
+    return r;
+  }
+  if (const TRecordHooks* hooks = FindRecordHooks(t.Name); hooks && hooks->AfterDelete)
+    hooks->AfterDelete(*NewContext(s, &t), fp, data);
+  if (!store_.Commit()) {
     store_.Rollback();
     return r;
   }
   locks_.erase({t.No, fp});
   s.Created.erase({t.No, fp});
   s.Unsaved.erase({t.No, fp});
-  if (const TRecordHooks* hooks = FindRecordHooks(t.Name); hooks && hooks->AfterDelete)
-    hooks->AfterDelete(*NewContext(s, &t), fp, data);
   Log(t.Name + " " + std::to_string(fp) + (remove ? " removed" : " deleted") + " by " +
       s.UserCode + " (kind " + std::to_string(kind) + (note.empty() ? "" : ", " + note) + ")");
   r.Result = 1;

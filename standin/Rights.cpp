@@ -110,6 +110,10 @@ enum : std::uint8_t {
   aDocuments = 25,       // "Dokumenter"
   aPallets = 26,         // "Lage paller"
   aWaybills = 27,        // "Fraktbrev"
+  aEmployees = 28,       // "Ansatt oversikt" (the staff-administration right)
+  aWork = 29,            // "Arbeid"
+  aCertificates = 30,    // "Sertifikater"
+  aProcedures = 31,      // "Prosedyrer"
   aEconomy = 32,         // "Økonomi "
   aPayment = 33,         // "Avrekning"
   aPriceGroups = 34,     // "Oppsett prisgrupper / produksjonstilskot"
@@ -118,6 +122,7 @@ enum : std::uint8_t {
   aSetupUsers = 39,      // "Oppsett brukere"
   aSetupReplication = 41,  // "Oppsett replikasjon"
   aSystemSetup = 43,     // "System oppsett"
+  aWorkCardReader = 45,  // "Timeregistrering kortleser"
   aDirectDelivery = 47,  // "Direktelevering"
 };
 
@@ -128,6 +133,27 @@ constexpr std::int32_t kDbAdmin = UserLevelDbAdmin;
 constexpr std::int32_t kAdmin = UserLevelAdmin;
 // Crew items are handed out and taken back from this level on.
 constexpr std::int32_t kCrewItems = 7;
+// The picking screens (pickings, picking days, berry prices, piece-rate
+// overrides, payouts) are the office's from this level on: their menu
+// items show for staff of level 8 (a grower's own login in a picking
+// installation works as level 6 with areas 28-30, by its own rows).
+constexpr std::int32_t kPicking = 8;
+// A rule whose access areas a sub-packer does without.
+constexpr TRule OrSubPacker(TRule Rule) {
+  Rule.SubPackerFree = true;
+  return Rule;
+}
+// A rule whose access areas are not needed from Level on.
+constexpr TRule OrLevel(TRule Rule, std::int32_t Level) {
+  Rule.OrLevel = Level;
+  return Rule;
+}
+// Employees are administered from level 9 without an area (or level 6 with
+// "Ansatt oversikt", AnsattRecord.h).
+constexpr std::int32_t kEmployeeAdmin = AnsattAdminLevel;
+// A staff user linked to an employee changes its own employee record (not
+// its core fields) from this level on.
+constexpr std::int32_t kOwnEmployee = 2;
 
 // Offsets of the owning member or employee.
 #define RIGHTS_AT(Record, Field) static_cast<std::int32_t>(offsetof(Record, Field))
@@ -220,16 +246,26 @@ const TTableRights kTableRights[] = {
     // own work records.
     // A producer's login reads the pickers it hires (`HiredByFp`) and reads
     // and writes their work periods: it approves its pickers' periods.
-    {"Ansatt", Staff(0), Staff(kSave), Staff(kDelete), TOwner::SelfEmployee, 0,
+    // Employees are written from level 6 (the employee form is read-only
+    // below it), a staff user's own linked employee from level 2 but its
+    // core fields (the record hook in EmployeeRights.cpp); work periods
+    // with "Arbeid" or "Ansatt oversikt" (the employee's work button), by
+    // the clock station ("Timeregistrering kortleser") or by the employee
+    // administration's level 9, from level 3: base pay, overtime mark and
+    // approval only above level 7, an employee's own login today's period
+    // only (the record hook in WorkExportFunctions.cpp).
+    {"Ansatt", Staff(0), Staff(kHistory), Staff(kDelete), TOwner::SelfEmployee, 0,
      lkEmployee | lkMember, Own(0), Never(), Never()},
-    {"Work", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt, RIGHTS_AT(TWorkRecord, AnsattFp),
-     lkEmployee | lkMember, Own(0), Own(kSave), Never()},
+    {"Work", Staff(0), OrLevel(Staff(kSave, aWork, aEmployees, aWorkCardReader), kEmployeeAdmin),
+     OrLevel(Staff(kDelete, aWork, aEmployees), kEmployeeAdmin),
+     TOwner::EmployeeAt, RIGHTS_AT(TWorkRecord, AnsattFp), lkEmployee | lkMember, Own(0), Own(0),
+     Never()},
     // Pickings: a grower's own login reaches its own, a worker those of
     // its hiring grower (only its own unless it may see more, none dated
     // before yesterday written, none deleted): the record hook in
     // PickingFunctions.cpp decides which, and which growers a staff user
     // below level 11 may see.
-    {"Henting", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0,
+    {"Henting", Staff(0), Staff(kPicking), Staff(kPicking), TOwner::Anyone, 0,
      lkMembers | lkEmployee, Own(0), Own(0), Own(kDelete)},
     // Crew items: handed out and taken back by staff of level 7 (the
     // items form is read-only below it); an employee's login reads its own.
@@ -240,15 +276,16 @@ const TTableRights kTableRights[] = {
     // The pickers' pay: a grower keeps its own picking days, berry prices,
     // piece-rate overrides and payouts to its pickers; worker logins reach
     // none of them.
-    {"HentingDag", Staff(0), Staff(kSave), Staff(kDelete), TOwner::MemberAt,
+    {"HentingDag", Staff(0), Staff(kPicking), Staff(kPicking), TOwner::MemberAt,
      RIGHTS_AT(THentingDagRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
-    {"HentingPris", Staff(0), Staff(kSave), Staff(kDelete), TOwner::MemberAt,
+    {"HentingPris", Staff(0), Staff(kPicking), Staff(kPicking), TOwner::MemberAt,
      RIGHTS_AT(THentingPrisRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
-    {"AkkordOverstyring", Staff(0), Staff(kSave), Staff(kDelete), TOwner::MemberAt,
+    {"AkkordOverstyring", Staff(0), Staff(kPicking), Staff(kPicking), TOwner::MemberAt,
      RIGHTS_AT(TAkkordOverstyringRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
-    {"AnsattUtbetaling", Staff(0), Staff(kSave), Staff(kDelete), TOwner::MemberAt,
+    {"AnsattUtbetaling", Staff(0), Staff(kPicking), Staff(kPicking), TOwner::MemberAt,
      RIGHTS_AT(TAnsattUtbetalingRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
-    {"AnsattSert", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt,
+    {"AnsattSert", Staff(0), OrLevel(Staff(kSave, aCertificates, aEmployees), kEmployeeAdmin),
+     OrLevel(Staff(kDelete, aCertificates, aEmployees), kEmployeeAdmin), TOwner::EmployeeAt,
      RIGHTS_AT(TRecordHeader, LinkKey1), lkEmployee, Own(0), Never(), Never()},
     // Money: settlement, invoices and prices.
     // Payments: staff keep them; a member reads its own.
@@ -281,11 +318,13 @@ const TTableRights kTableRights[] = {
     {"PalleItem", Staff(0), Staff(kSave, aPallets), Staff(kDelete, aPallets)},
     {"FraktBrev", Staff(0), Staff(kSave, aWaybills), Staff(kDelete, aWaybills)},
     {"FraktbrevItem", Staff(0), Staff(kSave, aWaybills), Staff(kDelete, aWaybills)},
-    // Buyers' EDI messages and their lines: written by office logins (staff
-    // and sub-packers) only; a sub-packer reaches only the lines its packing
-    // house handles (the lines' record hook, EDIItemListFunctions.cpp).
-    {"EDI", Staff(0), Staff(kSave), Staff(kDelete)},
-    {"EDIItem", Staff(0), Staff(kSave), Staff(kDelete)},
+    // Buyers' EDI messages and their lines: written by office logins, staff
+    // with "Varesalg" (the EDI menu's area) and sub-packers (whose menu
+    // offers EDI without an area); a sub-packer reaches only the lines its
+    // packing house handles (the lines' record hook, EDIItemListFunctions.cpp).
+    {"EDI", Staff(0), OrSubPacker(Staff(kSave, aItemSales)), OrSubPacker(Staff(kDelete, aItemSales))},
+    {"EDIItem", Staff(0), OrSubPacker(Staff(kSave, aItemSales)),
+     OrSubPacker(Staff(kDelete, aItemSales))},
     // The document archive: alike on every node, staff of the publish level
     // add (and change or delete their additions for a while) and staff of
     // the full level change, move and delete; the finer rule is the
@@ -312,16 +351,22 @@ const TTableRights kTableRights[] = {
      Never(), Never()},
     {"Avdeling", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0, lkOutside, Own(0),
      Never(), Never()},
-    // Procedures: every login reads the document groups, staff keep the
-    // groups and their documents (an existing group or group link changes
-    // only from level 10: the record hooks in ProcedureFunctions.cpp); an
+    // Procedures: every login reads the document groups, staff with
+    // "Prosedyrer" (or of level 9, which sets an employee's groups) keep
+    // the groups and their documents (an existing group or
+    // group link changes only from level 10: the record hooks in
+    // ProcedureFunctions.cpp), staff with "Prosedyrer" or "Ansatt oversikt"
+    // an employee's procedure links (the employee form's tab); an
     // employee's login reads its own procedure links and marks them done
     // (a new link for a group document, or the existing one).
-    {"DocGroup", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0, lkOutside, Own(0),
+    {"DocGroup", Staff(0), OrLevel(Staff(kSave, aProcedures), kEmployeeAdmin),
+     OrLevel(Staff(kDelete, aProcedures), kEmployeeAdmin), TOwner::Anyone, 0, lkOutside, Own(0),
      Never(), Never()},
-    {"DocGroupLink", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0, lkEmployee, Own(0),
+    {"DocGroupLink", Staff(0), OrLevel(Staff(kSave, aProcedures), kEmployeeAdmin),
+     OrLevel(Staff(kDelete, aProcedures), kEmployeeAdmin), TOwner::Anyone, 0, lkEmployee, Own(0),
      Never(), Never()},
-    {"AnsattDocLink", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt,
+    {"AnsattDocLink", Staff(0), OrLevel(Staff(kSave, aProcedures, aEmployees), kEmployeeAdmin),
+     OrLevel(Staff(kDelete, aProcedures, aEmployees), kEmployeeAdmin), TOwner::EmployeeAt,
      RIGHTS_AT(TAnsattDocLinkRecord, AnsattFp), lkEmployee, Own(0), Own(0), Never()},
 };
 
@@ -469,9 +514,10 @@ const TFunctionRights kFunctionRights[] = {
     Through("Medlem", Fn("Medlem", MedlemFn::CountLogins, lkOffice | lkMembers, Staff(0),
                          "Medlem,USER,UserLog", "")),
     // The history block of deliveries: a sum over every member reaches a
-    // member's login only when at least two other producers are in it (the
-    // handler's rule, MemberFunctions.cpp).
-    OwnRule(Buf("Medlem", MedlemFn::ProdPlanBlock, lkOffice | lkMembers, Staff(0),
+    // member's login only when at least two other producers with kg are in
+    // it (the handler's rule, MemberFunctions.cpp); a customer's login, no
+    // member, gets nothing of it.
+    OwnRule(Buf("Medlem", MedlemFn::ProdPlanBlock, lkOffice | lkMember, Staff(0),
                 "Medlem,Levering", "")),
     Fn("Medlem", MedlemFn::SprayerData, lkOffice | lkMembers, Staff(0), "Medlem", ""),
     Fn("Medlem", MedlemFn::SprayerNames, lkOffice | lkMembers, Staff(0), "Medlem", ""),
@@ -568,7 +614,8 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Work", WorkFn::CurrentPeriod, lkStaff | lkEmployee, Staff(0), "Work", ""),
     Fn("Work", WorkFn::FindOverlap, lkStaff | lkEmployee, Staff(0), "Work", ""),
     Fn("Work", WorkFn::FindOpenCheckIn, lkStaff | lkEmployee, Staff(0), "Work", ""),
-    Fn("Work", WorkFn::RecalcWorkHours, lkStaff, Staff(kSave), "Work,Ansatt", "Work"),
+    Fn("Work", WorkFn::RecalcWorkHours, lkStaff, Staff(kSave, aSystemSetup, aWork), "Work,Ansatt",
+       "Work"),
     // The hour sums of the work periods and the work-hour status board: office
     // lists that read the periods and their employees and write nothing.
     ListOf("Work", WorkView::HoursPerActivityType, lkStaff, Staff(0), "Work,Ansatt", ""),
@@ -922,8 +969,8 @@ const TFunctionRights kFunctionRights[] = {
     // check at level 10. The lists of an employee's procedures and of a
     // group document's employees read the groups, their documents and the
     // employees.
-    Fn("AnsattDocLink", AnsattDocLinkFn::Redo, lkStaff, Staff(kSave), "DocGroupLink,AnsattDocLink",
-       "AnsattDocLink"),
+    Fn("AnsattDocLink", AnsattDocLinkFn::Redo, lkStaff, Staff(kSave, aProcedures),
+       "DocGroupLink,AnsattDocLink", "AnsattDocLink"),
     Fn("AnsattDocLink", AnsattDocLinkFn::Emails, lkStaff, Staff(kSave),
        "DocGroup,DocGroupLink,AnsattDocLink,Ansatt", ""),
     Fn("AnsattDocLink", AnsattDocLinkFn::CheckToDo, lkStaff, Staff(DocGroupChangeLevel),
@@ -960,6 +1007,15 @@ const TRecordLink kRecordLinks[] = {
     {"SproytLink", RIGHTS_AT(TRecordHeader, LinkKey2), 1, 0, "Felt"},
     // The invoice an order was put on.
     {"Bestilling", RIGHTS_AT(TBestillingRecord, FakturaFp), 1, 0, "Faktura"},
+    // A grower's picking names its own picker and field, a payout its own
+    // picker (the pickers it hires); a worker's pickings are its hiring
+    // grower's, checked by the record hook (PickingFunctions.cpp).
+    {"Henting", RIGHTS_AT(THentingRecord, AnsattFp), 1, 0, "Ansatt", lkMembers},
+    {"Henting", RIGHTS_AT(THentingRecord, FeltFp), 1, 0, "Felt", lkMembers},
+    {"AnsattUtbetaling", RIGHTS_AT(TAnsattUtbetalingRecord, AnsattFp), 1, 0, "Ansatt"},
+    // The fields a private delivery was picked from.
+    {"LevPrivat", RIGHTS_AT(TLevPrivatRecord, Felt), LevPrivatFields,
+     static_cast<std::int32_t>(sizeof(TLevPrivatFelt)), "Felt"},
 };
 
 #undef RIGHTS_AT
@@ -1077,6 +1133,15 @@ bool ReadsHirersRecords(const TTableRights& Row, const TLoginRights& Login,
          (Action == TRightsAction::Read || Action == TRightsAction::List);
 }
 
+// Whether the row lets an office login write the employee record linked
+// to its user (the employee form's own-employee rule; the core fields stay
+// as stored, EmployeeRights.cpp).
+bool WritesLinkedEmployee(const TTableRights& Row, const TLoginRights& Login,
+                          TRightsAction Action) {
+  return Row.Owner == TOwner::SelfEmployee && Login.Office() && Login.LinkedEmployee > 0 &&
+         Action == TRightsAction::Write && Login.Level >= kOwnEmployee;
+}
+
 std::string ActionText(TRightsAction Action) {
   switch (Action) {
     case TRightsAction::Read: return "read";
@@ -1093,6 +1158,8 @@ std::string RuleText(const TRule& Rule) {
   if (Rule.Area) t += " and access area " + std::to_string(Rule.Area);
   if (Rule.OrArea) t += " or " + std::to_string(Rule.OrArea);
   if (Rule.OrArea2) t += " or " + std::to_string(Rule.OrArea2);
+  if (Rule.Area && Rule.SubPackerFree) t += " (a sub-packer needs none)";
+  if (Rule.Area && Rule.OrLevel > 0) t += ", or level " + std::to_string(Rule.OrLevel);
   return t;
 }
 
@@ -1134,7 +1201,9 @@ bool TLoginRights::HasArea(int Area) const {
 
 bool TRule::Allows(const TLoginRights& Login) const {
   if (Level >= kNoLevel || Login.Level < Level) return false;
-  if (Area == 0) return true;
+  if (Area == 0 || (SubPackerFree && Login.Kind == lkSubPacker) ||
+      (OrLevel > 0 && Login.Level >= OrLevel))
+    return true;
   return Login.HasArea(Area) || (OrArea != 0 && Login.HasArea(OrArea)) ||
          (OrArea2 != 0 && Login.HasArea(OrArea2));
 }
@@ -1161,6 +1230,7 @@ TLoginRights LoginRightsOf(const TUserRecord& User, std::int32_t UserFp, bool Cu
     case TLoginKind::Staff:
       r.Kind = User.IsSubPacker == 1 ? lkSubPacker : lkStaff;
       if (User.IsSubPacker == 1) r.Member = User.MemberRecNo;
+      r.LinkedEmployee = User.EmployeeRecNo > 0 ? User.EmployeeRecNo : 0;
       break;
   }
   return r;
@@ -1234,6 +1304,7 @@ std::string TableRefusal(const TLoginRights& Login, const TTableRights& row,
       RuleOf(row, Action, true).Allows(Login))
     return {};
   if (ReadsHirersRecords(row, Login, Action)) return {};
+  if (WritesLinkedEmployee(row, Login, Action)) return {};
   if (!Login.Office())
     return "this kind of login may not " + ActionText(Action) + " " + std::string(Table);
   return ActionText(Action) + " of " + std::string(Table) + " needs " +
@@ -1270,6 +1341,9 @@ std::string RecordRefusal(const TLoginRights& Login, const TTableRights& row,
     if (own) return {};
     return std::string(Table) + " " + std::to_string(Fp) + " is not the login's own";
   }
+  if (WritesLinkedEmployee(row, Login, Action) && Fp == Login.LinkedEmployee &&
+      ReadRecordHeader(Sent.empty() ? Stored : Sent).RecNo == Fp)
+    return {};
   if (ReadsHirersRecords(row, Login, Action)) {
     if (Stored.size() >= static_cast<std::size_t>(row.Offset) + 4 &&
         Int32At(Stored, row.Offset) == Login.HiringGrower)

@@ -89,6 +89,10 @@ struct TLoginRights {
   std::string Access;
   // The maintenance user: areas 1-50 whatever its access string says.
   bool Maintenance = false;
+  // An office login's user linked to an employee (its record number; 0
+  // none): the employee form lets it change its own record but the core
+  // fields from level 2.
+  std::int32_t LinkedEmployee = 0;
   // The user record's "May send SMS".
   bool MaySendSms = false;
   // A member's or customer's login reads the members' privacy notice: the
@@ -130,6 +134,11 @@ struct TRule {
   std::uint8_t Area = 0;
   std::uint8_t OrArea = 0;
   std::uint8_t OrArea2 = 0;
+  // A sub-packer needs none of the areas (its menu offers the screen
+  // whatever its access string says); the level still holds.
+  bool SubPackerFree = false;
+  // From this level on no area is needed (0: the areas always are).
+  std::int32_t OrLevel = 0;
   bool Allows(const TLoginRights& Login) const;
   // Only the level part.
   bool LevelAllows(const TLoginRights& Login) const { return Login.Level >= Level; }
@@ -302,6 +311,9 @@ struct TRecordLink {
   std::int32_t Count;   // how many in a row
   std::int32_t Stride;  // bytes from one to the next
   const char* Target;
+  // The outside logins the link is checked for (a worker's own rule may
+  // be the record hook's, as a picker's is for the worker's pickings).
+  unsigned Kinds = lkOutside;
 };
 
 // The links a table's records hold.

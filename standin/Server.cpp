@@ -653,7 +653,9 @@ TReply TStandInServer::HandleRequest(std::int32_t connection, const StreamHeader
 
 bool TStandInServer::YieldDue() const {
   const TRequestLock* r = CurrentRequest();
-  return r && r->Held && mutex_.Waiting() &&
+  // Never inside an open transaction: the requests let in would write into
+  // it (they share the writing connection).
+  return r && r->Held && !store_.InTransaction() && mutex_.Waiting() &&
          TLoginThrottle::TClock::now() - r->WorkingSince >= kWorkSlice;
 }
 
@@ -667,7 +669,8 @@ bool TStandInServer::YieldToWaiting() {
 }
 
 void TStandInServer::RunUnlocked(const std::function<void()>& work) {
-  TRequestLock* r = CurrentRequest();
+  // Inside an open transaction the lock is kept (see YieldDue).
+  TRequestLock* r = store_.InTransaction() ? nullptr : CurrentRequest();
   if (r) LetGo(*r);
   work();
   if (r) TakeAgain(*r);

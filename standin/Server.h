@@ -88,6 +88,12 @@ struct TStandInOptions {
     std::string Holding;
   };
   std::vector<TRefusal> Refusals;
+  // For tests of what a killed server leaves behind ("--hold-after-store
+  // TABLE:MS" of a test build): after a record of that table (compared
+  // without case) is stored and before what follows from it, the server
+  // notes "holding the follow-up of TABLE FP" in its log and waits MS.
+  std::string HoldAfterStoreTable;
+  std::int64_t HoldAfterStoreMs = 0;
 };
 
 // The limits a server runs with (TStandInOptions after the settings file).
@@ -389,6 +395,9 @@ class TStandInServer {
   TReply WriteRecordRequest(TSession& s, const TRegisteredTable& t, TIn& in, bool save);
   bool StoreRecord(TSession& s, const TRegisteredTable& t, std::string record, bool keepLock,
                    std::string& stored, std::string& why);
+  // The wait of a test build between a stored record and what follows
+  // from it (TStandInOptions::HoldAfterStoreTable).
+  void HoldAfterStore(const TRegisteredTable& t, std::int32_t fp);
   TReply DeleteRecord(TSession& s, const TRegisteredTable& t, TIn& in);
   TReply UnlockRecord(TSession& s, const TRegisteredTable& t, TIn& in);
   TReply CheckDelete(TSession& s, const TRegisteredTable& t, TIn& in);

@@ -336,6 +336,7 @@ std::string TStandInServer::StoredValuesRefusal(TSession& s, const TRegisteredTa
   // Links: an outside login links its records only to records it owns.
   if (s.LoggedIn && !s.Rights.Office()) {
     for (const TRecordLink& l : LinksOf(t.Name)) {
+      if ((l.Kinds & s.Rights.Kind) == 0) continue;
       const TRegisteredTable* target = TableOf(TableNoOf(l.Target));
       for (std::int32_t k = 0; k < l.Count; ++k) {
         const std::int64_t at = l.Offset + static_cast<std::int64_t>(k) * l.Stride;

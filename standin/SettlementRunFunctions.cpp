@@ -25,7 +25,8 @@
 // not with the season: the records come through the indexes of the tables
 // and are settled one at a time as they are read, nothing of them is kept
 // but what the reply and the definitions need. A long walk lets waiting
-// requests go first now and then; a list that locks does not.
+// requests go first now and then, a list that locks too: each record it
+// locks is read again just before and locked only while still unsettled.
 
 #include <algorithm>
 #include <chrono>
@@ -1075,41 +1076,57 @@ bool AvrMemberList(TFunctionContext& c, const TListRequest& r, TBuiltList& List)
   const std::int32_t palTable = c.TableNumber(kAvrPalleItem);
   // The records to lock: set once the selection is read, each read again
   // just before it is stored.
+  // Offset: the settlement number; Paid: the payment record number, which
+  // a record to lock has not.
   struct TAvrLockTarget {
-    std::int32_t Table = 0, Fp = 0, Offset = 0;
+    std::int32_t Table = 0, Fp = 0, Offset = 0, Paid = 0;
   };
   std::vector<TAvrLockTarget> toLock;
-  // A locking list is one grower's and does not pause: what it lists is
-  // what it locks.
-  data.SetPausable(!lock);
+  // Every walk lets waiting requests go first now and then, a locking
+  // list's too (one grower's may still be long): what changed meanwhile is
+  // looked at again when each record is locked.
+  data.SetPausable(true);
   data.Select(
       sel,
       [&](std::int32_t fp, const TLeveringRecord& d) {
         const bool locks = lock && d.AvregningFp == 0;
         if (locks)
-          toLock.push_back({levTable, fp, static_cast<std::int32_t>(offsetof(TLeveringRecord, AvregningNr))});
+          toLock.push_back({levTable, fp, static_cast<std::int32_t>(offsetof(TLeveringRecord, AvregningNr)),
+                            static_cast<std::int32_t>(offsetof(TLeveringRecord, AvregningFp))});
         add(d.MedlemFp, d.LeveringNr, fp, d.KgVegd > 0 ? d.KgVegd : d.KgEstimert,
             d.AvregningFp == 0 ? (locks ? lockNo : d.AvregningNr) : 0);
       },
       [&](std::int32_t fp, const TSorteringRecord& s) {
         const bool locks = lock && s.AvrekningBetaling == 0;
         if (locks)
-          toLock.push_back({sorTable, fp, static_cast<std::int32_t>(offsetof(TSorteringRecord, AvrekningNr))});
+          toLock.push_back({sorTable, fp, static_cast<std::int32_t>(offsetof(TSorteringRecord, AvrekningNr)),
+                            static_cast<std::int32_t>(offsetof(TSorteringRecord, AvrekningBetaling))});
         add(s.MedlemFp, s.Levering[0].LeveringNr, s.Levering[0].LeveringFp, s.KgSortert,
             s.AvrekningBetaling == 0 ? (locks ? lockNo : s.AvrekningNr) : 0);
       },
       [&](std::int32_t fp, const TPalleItemRecord& p) {
         const bool locks = lock && p.AvregnNr == 0;
         if (locks)
-          toLock.push_back({palTable, fp, static_cast<std::int32_t>(offsetof(TPalleItemRecord, AvregnRef))});
+          toLock.push_back({palTable, fp, static_cast<std::int32_t>(offsetof(TPalleItemRecord, AvregnRef)),
+                            static_cast<std::int32_t>(offsetof(TPalleItemRecord, AvregnNr))});
         add(p.MedlemFp, p.LevNr, p.LevFp, p.Kg > 0 ? p.Kg : p.Antall * p.KgPrEnhet,
             p.AvregnNr == 0 ? (locks ? lockNo : p.AvregnRef) : 0);
       });
   std::int32_t failed = 0;
+  // Each lock is a write of its own: waiting requests may go first before
+  // any of them.
   for (const TAvrLockTarget& t : toLock) {
+    if (c.YieldDue()) c.YieldToWaiting();
     std::string bytes;
-    if (!c.ReadRecord(t.Table, t.Fp, bytes) ||
-        bytes.size() < static_cast<std::size_t>(t.Offset) + sizeof lockNo) {
+    std::int32_t paid = 0;
+    if (!c.ReadRecord(t.Table, t.Fp, bytes) || !IsActiveRecord(bytes) ||
+        bytes.size() < static_cast<std::size_t>(std::max(t.Offset, t.Paid)) + sizeof lockNo) {
+      ++failed;
+      continue;
+    }
+    // Settled meanwhile (while the walk let others go first): left as it is.
+    std::memcpy(&paid, bytes.data() + t.Paid, sizeof paid);
+    if (paid != 0) {
       ++failed;
       continue;
     }

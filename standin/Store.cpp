@@ -416,6 +416,7 @@ bool TStandInStore::ReindexRecord(std::int32_t table, std::int32_t fp, std::stri
 
 void TStandInStore::Close() {
   everything_ = Touch();
+  depth_ = 0;
   CloseReaders();
   {
     std::lock_guard<std::mutex> g(probeMutex_);
@@ -463,15 +464,55 @@ void TStandInStore::FinalizeKept() {
   main_.Kept.clear();
 }
 
-bool TStandInStore::Begin() { return Writable() && Exec("BEGIN IMMEDIATE;"); }
-bool TStandInStore::Commit() { return Writable() && Exec("COMMIT;"); }
+// Transactions nest: inside an open one, Begin sets a savepoint that
+// Commit releases and Rollback goes back to, so that what a change writes
+// and what follows from it (a record and the follow-ups of its hooks)
+// reach the file in the outermost transaction's one commit.
+namespace {
+std::string SavepointName(std::int32_t depth) { return "nested" + std::to_string(depth); }
+}  // namespace
+
+bool TStandInStore::Begin() {
+  if (!Writable()) return false;
+  if (depth_ > 0) {
+    if (!Exec(("SAVEPOINT " + SavepointName(depth_) + ";").c_str())) return false;
+    ++depth_;
+    return true;
+  }
+  if (!Exec("BEGIN IMMEDIATE;")) return false;
+  depth_ = 1;
+  return true;
+}
+
+bool TStandInStore::Commit() {
+  if (!Writable()) return false;
+  if (depth_ > 1) {
+    if (!Exec(("RELEASE " + SavepointName(depth_ - 1) + ";").c_str())) return false;
+    --depth_;
+    return true;
+  }
+  if (!Exec("COMMIT;")) return false;
+  depth_ = 0;
+  return true;
+}
+
 void TStandInStore::Rollback() {
   if (!Writable()) return;
   // What the transaction wrote is gone again: whatever was made from the
   // records in between must not be reused.
   everything_ = Touch();
+  if (depth_ > 1) {
+    const std::string name = SavepointName(depth_ - 1);
+    Exec(("ROLLBACK TO " + name + ";").c_str());
+    Exec(("RELEASE " + name + ";").c_str());
+    --depth_;
+    return;
+  }
   Exec("ROLLBACK;");
+  depth_ = 0;
 }
+
+bool TStandInStore::InTransaction() const { return depth_ > 0; }
 
 void TStandInStore::TableTouched(std::int32_t table) { tableChanged_[table] = Touch(); }
 

@@ -92,10 +92,14 @@ class TStandInStore {
   // Whether this thread reads through a TReadScope of this store.
   bool InReadScope() const;
 
-  // One transaction around several changes.
+  // One transaction around several changes. Inside an open transaction
+  // Begin opens a nested one (a savepoint): its Commit keeps its changes
+  // for the outer one's commit, its Rollback undoes only them.
   bool Begin();
   bool Commit();
   void Rollback();
+  // Whether a transaction of Begin is open.
+  bool InTransaction() const;
 
   // Registry.
   std::vector<TRegisteredTable> LoadRegistry();
@@ -249,6 +253,8 @@ class TStandInStore {
   std::uint64_t everything_ = 0;
   std::uint64_t textsChanged_ = 0;
   std::map<std::int32_t, std::uint64_t> tableChanged_;
+  // How deep the writing connection's transactions of Begin are nested.
+  std::int32_t depth_ = 0;
   void TableTouched(std::int32_t table);
 
   // The indexed fields of each table that has any.

@@ -14,8 +14,11 @@
 // - the record rules a row of the rights table cannot say: the export stamp
 //   (`ExportedAt`, `ExportedBy`) changes only by users with the export
 //   right (the staff-administration right or a level above 9), the
-//   approval (`Approved`, `ApprovedBy`) only by users above level 7 or the
-//   logins of producer members.
+//   approval (`Approved`, `ApprovedBy`), the base pay (`BaseSalary`) and
+//   the 100 % overtime mark (`Overtime100`) only by users above level 7 or
+//   the logins of producer members (a new period carries the employee's
+//   base pay, or none); an employee's own login writes only today's
+//   period.
 
 #include "standin/WorkExportFunctions.h"
 
@@ -30,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "records/members/MedlemRecord.h"
@@ -427,13 +431,37 @@ bool ProducerLogin(TFunctionContext& c) {
   return UpperText(m.MedlemType.get()).find("PRODUSENT") != std::string::npos;
 }
 
+// Whether the period keeps the base pay a login without the right to set
+// it may send: the stored one; for a new period none or the employee's.
+bool BasePayKept(TFunctionContext& c, bool Exists, const TWorkRecord& Sent,
+                 const TWorkRecord& Stored) {
+  if (Exists) return Sent.BaseSalary == Stored.BaseSalary;
+  if (Sent.BaseSalary == 0) return true;
+  std::string bytes;
+  if (Sent.AnsattFp <= 0 || !c.ReadRecord(c.TableNumber(kAnsatt), Sent.AnsattFp, bytes) ||
+      bytes.size() < sizeof(TAnsattRecord))
+    return false;
+  TAnsattRecord a;
+  std::memcpy(&a, bytes.data(), sizeof a);
+  return Sent.BaseSalary == a.BaseSalary;
+}
+
 std::string GuardStampAndApproval(TFunctionContext& c, std::int32_t Fp, std::string& Record) {
   TWorkRecord sent;
   if (!WorkAt(Record, sent)) return {};
   TWorkRecord stored{};
   std::string bytes;
-  if (Fp > 0 && c.ReadRecord(c.TableNumber(kWork), Fp, bytes)) WorkAt(bytes, stored);
+  const bool exists = Fp > 0 && c.ReadRecord(c.TableNumber(kWork), Fp, bytes);
+  if (exists) WorkAt(bytes, stored);
   const TLoginRights& r = c.Rights();
+  // An employee's own login: today's period only (workers cannot change
+  // earlier days, nor move a period to another day).
+  if ((r.Kind & lkEmployee) != 0) {
+    const auto today = static_cast<std::int32_t>(std::floor(NowDateTime()));
+    if (sent.Dato != today || (exists && stored.Dato != today))
+      return c.Lan("¦Du kan bare endre dagens arbeid¦You may change only today's work¦"
+                   "Du kan berre endre arbeidet i dag¦¦");
+  }
   const bool stampChanged = sent.ExportedAt != stored.ExportedAt ||
                             TrimText(sent.ExportedBy.get()) != TrimText(stored.ExportedBy.get());
   if (stampChanged && !MayExportWork(r.Level, r.HasArea(WorkExportArea)))
@@ -441,9 +469,17 @@ std::string GuardStampAndApproval(TFunctionContext& c, std::int32_t Fp, std::str
                  "Only users with the export right may change the export status¦¦");
   const bool approvalChanged = (sent.Approved != 0) != (stored.Approved != 0) ||
                                TrimText(sent.ApprovedBy.get()) != TrimText(stored.ApprovedBy.get());
-  if (approvalChanged && !MayApproveWork(r.Level, ProducerLogin(c)))
-    return c.Lan("¦Bare brukere over nivå 7 kan godkjenne arbeid¦"
-                 "Only users above level 7 may approve work¦¦");
+  const bool payChanged = !BasePayKept(c, exists, sent, stored) ||
+                          (exists && (sent.Overtime100 != 0) != (stored.Overtime100 != 0));
+  if ((approvalChanged || payChanged) && !MayApproveWork(r.Level, ProducerLogin(c))) {
+    c.Log("work period " + std::to_string(Fp) + ": " +
+          (approvalChanged ? "approval" : "base pay or overtime mark") +
+          " changed by a login below level 8");
+    return approvalChanged ? c.Lan("¦Bare brukere over nivå 7 kan godkjenne arbeid¦"
+                                   "Only users above level 7 may approve work¦¦")
+                           : c.Lan("¦Bare brukere over nivå 7 kan endre grunnlønn¦"
+                                   "Only users above level 7 may change the base pay¦¦");
+  }
   return {};
 }
 

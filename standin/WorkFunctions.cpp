@@ -395,8 +395,9 @@ void PutWorkFp(TFunctionContext& c, std::int32_t EmployeeFp, std::int32_t WorkFp
       bytes.size() < kAnsattWorkFp + sizeof WorkFp)
     return;
   if (StoredWorkFp(bytes) == WorkFp) return;
-  std::memcpy(bytes.data() + kAnsattWorkFp, &WorkFp, sizeof WorkFp);
-  if (c.StoreRecord(table, EmployeeFp, bytes) <= 0)
+  // The server's own field: noted whoever wrote the period.
+  if (!c.PutServerField(table, EmployeeFp, static_cast<std::int32_t>(kAnsattWorkFp),
+                        std::string_view(reinterpret_cast<const char*>(&WorkFp), sizeof WorkFp)))
     c.Log("the open work period of employee record " + std::to_string(EmployeeFp) +
           " could not be noted");
 }

@@ -76,6 +76,20 @@ bool ParseRefusal(const std::string& Rule, TStandInOptions& Options) {
   return true;
 }
 
+#if defined(BRIMVALDEN_TEST_HOOKS)
+// "TABLE:MS": after a record of TABLE is stored the server waits MS before
+// what follows from it (a test build's hold, for the tests of a killed
+// server).
+bool ParseHold(const std::string& Rule, TStandInOptions& Options) {
+  const std::size_t a = Rule.find(':');
+  std::int64_t ms = 0;
+  if (a == std::string::npos || a == 0 || !ParseCount(Rule.substr(a + 1).c_str(), ms)) return false;
+  Options.HoldAfterStoreTable = Rule.substr(0, a);
+  Options.HoldAfterStoreMs = ms;
+  return true;
+}
+#endif
+
 int Usage() {
   std::fprintf(stderr,
                "usage: StandInServer --data DIR [--port N] [--file-port M] [--login-timeout MS]\n"
@@ -152,6 +166,10 @@ int main(int argc, char** argv) {
       options.PickingOnly = 1;
     } else if (arg == "--refuse-function" && i + 1 < argc) {
       if (!ParseRefusal(argv[++i], options)) return Usage();
+#if defined(BRIMVALDEN_TEST_HOOKS)
+    } else if (arg == "--hold-after-store" && i + 1 < argc) {
+      if (!ParseHold(argv[++i], options)) return Usage();
+#endif
     } else {
       return Usage();
     }

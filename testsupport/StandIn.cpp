@@ -168,6 +168,14 @@ void StandIn::Stop() {
   pid_ = -1;
 }
 
+void StandIn::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
 void StandIn::SetSetting(const std::string& key, const std::string& value) {
   const fs::path file = fs::path(data_) / "StandIn.cfg";
   std::ifstream in(file, std::ios::binary);

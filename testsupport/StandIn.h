@@ -34,6 +34,9 @@ class StandIn {
   // Ends the server (SIGTERM, then SIGKILL after 5 s). A fresh data folder
   // stays until the object goes, so that a test may start again on it.
   void Stop();
+  // Kills the server at once (SIGKILL), as a crash or a power cut would:
+  // nothing of it runs any more, the data folder stays as it was left.
+  void Kill();
   bool Running() const { return pid_ > 0; }
 
   std::uint16_t Port() const { return port_; }

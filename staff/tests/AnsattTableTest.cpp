@@ -279,10 +279,12 @@ TEST_F(AnsattTable, OnlyAdministratorsOfEmployeesSetOrRemovePasswords) {
 
 TEST_F(AnsattTable, APersonalNumberIsBlankBelowTheRightAndKeptOnSave) {
   const std::int32_t fp = AddEmployee(50, "Nils", "Berg");
-  AddUser("clerk5", 5);
+  // Employees are written from level 6; without the staff-administration
+  // right the personal number stays hidden.
+  AddUser("clerk6", 6);
   AddUser("staff6", 6, true);
   std::string seen5, seen6;
-  ASSERT_TRUE(AsUser("clerk5", "pw-clerk5", [&] {
+  ASSERT_TRUE(AsUser("clerk6", "pw-clerk6", [&] {
     TAnsattRecord r{};
     ansatt_.Cache.Invalidate(fp);
     ASSERT_TRUE(ansatt_.ReadAndLock(fp, &r));

@@ -306,7 +306,9 @@ class WorkOverviewForms : public testsupport::AdminSession {
     u.Password.set(Code + "-Pw-1");
     u.Name.set("Kari " + Code);
     u.Level = Level;
+    // Every user here works in the work overview ("Arbeid").
     std::string access(UserAccessAreas, '0');
+    access[29 - 1] = '1';
     if (AdminRight) access[WorkExportArea - 1] = '1';
     u.Access.set(access);
     ASSERT_TRUE(dBLink->WriteRecord(std::stoi(lines[0]), &u, sizeof u, 1));

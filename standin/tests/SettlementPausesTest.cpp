@@ -205,4 +205,33 @@ TEST_F(SettlementPauses, OtherClientsAreServedWhileAGrowerWithALongSeasonIsSettl
   EXPECT_EQ(h.AntLinjer, 0);
 }
 
+TEST_F(SettlementPauses, ALockingListThatLetsOthersGoFirstLocksEveryRecordItLists) {
+  auto lister = Client();
+  constexpr std::int32_t kLockNo = 4711;
+  TListReply list;
+  // The second client's reads and write go on beside it (their times are
+  // the season bench's figure, not asserted here).
+  const TBeside b = Beside([&] {
+    list = ListReplyOf(*lister, members_, AvreknListType, 1001,
+                       "S||EPLE|" + std::to_string(kLockNo) + "||", 2);
+  });
+  EXPECT_GE(b.Reads, 5);
+  ASSERT_EQ(list.Lines.size(), 1u);
+  EXPECT_EQ(list.Lines[0].Fp, 2);
+  EXPECT_NE(list.Lines[0].Text.find(std::to_string(kLockNo)), std::string::npos)
+      << list.Lines[0].Text;
+  // Every delivery of the grower carries the settlement number, no other
+  // grower's does.
+  std::int32_t locked = 0;
+  for (std::int32_t fp = 3; fp <= kDeliveries; fp += 3 * 17) {
+    std::string rec;
+    ASSERT_TRUE(lister->Read(deliveries_, fp, 0, rec, LeveringRecordSize));
+    TLeveringRecord d;
+    std::memcpy(static_cast<void*>(&d), rec.data(), sizeof d);
+    EXPECT_EQ(d.AvregningNr, d.MedlemFp == 2 ? kLockNo : 0) << fp;
+    if (d.MedlemFp == 2) ++locked;
+  }
+  EXPECT_GT(locked, 0);
+}
+
 }  // namespace
