@@ -247,7 +247,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuPackingMakeLabel", "TLeveringLagLabel"),
       R("MenuLeveringStrekkodeVeging", "TVektFormStrekkoder"),
       R("MenuNewPalletIntolagerTouch", "TVareBookInTouch").o({"ScreenPos"}),
-      R("MenuLeveringToLagerPosTouch", "TLeverinInToStoreTouch"),
+      R("MenuLeveringToLagerPosTouch", "TLeverinInToStoreTouch").o({"Maximised"}),
       R("MenuPakkingSeekLotNr", "TLeveringFinnLotNrOversikt", "Levering", 0, 1001).p(V(1), V(0), Jan(), Td()).o({"LotNrBlank"}),
       R("MenuMenuKontrollSortering", "TSorteringKontrollOversikt", "Sortering", 1005, 1102).at(140, 120),
       R("MenuSorterUtenMaskin", "TSorteringUtenMaskin"),
