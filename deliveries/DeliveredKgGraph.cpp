@@ -90,7 +90,8 @@ TLeveringKgGraf2::TLeveringKgGraf2(QWidget* Owner, bool RangeMode, std::uint32_t
   setObjectName("LeveringKgGraf2");
   SetLanCaptions("Levert mengde - Grafisk", "Delivered quantity - graph", "Levert mengd - grafisk");
   SetCaption(LanText("¦Levert mengde - Grafisk¦Delivered quantity - graph¦Levert mengd - grafisk¦¦"));
-  resize(1000, 640);
+  // Opened 100 pixels below the main window: it ends on a laptop's screen.
+  resize(1000, 600);
   auto* main = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
   main->addLayout(top);

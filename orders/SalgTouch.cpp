@@ -110,7 +110,7 @@ TSalgTouch::TSalgTouch(QWidget* Owner) : TMyOverlappedForm(Owner) {
   setObjectName("SalgTouch");
   SetLanCaptions("Varesalg", "Item sales", "Varesal");
   setAttribute(Qt::WA_DeleteOnClose);
-  resize(1178, 736);
+  resize(1178, 730);  // with its title bar, within a laptop's screen
 
   auto* main = new QHBoxLayout(this);
   // Left: the group filters, the search and the item list.

@@ -1,6 +1,11 @@
 // The stand-in server's functions for server administration: the table of
 // blocked addresses (ServerFn::BlockedAddresses lists it,
-// ServerFn::ClearBlockedAddresses clears it) and the maintenance jobs of the
+// ServerFn::ClearBlockedAddresses clears it), the logon message every login
+// is welcomed with (ServerFn::LogonMessage reads it,
+// ServerFn::SetLogonMessage writes it; kept with the server's values, the
+// setting "SystemMessage" of its settings file until one is written), the
+// server's text for the main window (ServerFn::ServerText: its data folder)
+// and the maintenance jobs of the
 // tables that the main window's administration tools start (the document
 // tree's check is the archive's, DocFunctions.cpp; the clean-up of pallet
 // lines without a pallet is the pallet tables', PalletFunctions.cpp).
@@ -24,6 +29,7 @@
 #include "records/sorting/SorteringRecord.h"
 #include "standin/BlockedAddresses.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/LogonMessage.h"
 #include "standin/RecordHeader.h"
 
 namespace {
@@ -49,6 +55,45 @@ std::int32_t ClearBlockedAddresses(TFunctionContext& c, TQueryCall& call) {
   call.S2.clear();
   call.S3.clear();
   c.Log(c.UserCode() + " cleared the blocked addresses (" + std::to_string(call.I1) + ")");
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The logon message and the server's text (system set-up)
+
+std::string LogonMessage(TFunctionContext& c) {
+  return c.Value(kLogonMessageKey, c.ServerSetting(kLogonMessageSetting, ""));
+}
+
+std::int32_t ReadLogonMessage(TFunctionContext& c, TQueryCall& call) {
+  call.S1 = LogonMessage(c);
+  call.S2.clear();
+  call.S3.clear();
+  call.I1 = call.I2 = call.I3 = 0;
+  return 1;
+}
+
+std::int32_t WriteLogonMessage(TFunctionContext& c, TQueryCall& call) {
+  if (call.S1.size() > kMaxLogonMessageBytes)
+    return call.Refuse(c.Lan("¦Meldingen er for lang¦The message is too long¦Meldinga er for "
+                             "lang¦¦"));
+  if (!c.PutValue(kLogonMessageKey, call.S1))
+    return call.Refuse(c.Lan("¦Meldingen ble ikke lagret¦The message was not stored¦Meldinga "
+                             "vart ikkje lagra¦¦"));
+  c.Log(c.UserCode() + " changed the logon message");
+  call.S2.clear();
+  call.S3.clear();
+  call.I1 = 1;
+  call.I2 = call.I3 = 0;
+  return 1;
+}
+
+// The server's directory, as the main window's server tools show it.
+std::int32_t ServerText(TFunctionContext& c, TQueryCall& call) {
+  call.S1 = c.DataFolder();
+  call.S2.clear();
+  call.S3.clear();
+  call.I1 = call.I2 = call.I3 = 0;
   return 1;
 }
 
@@ -93,6 +138,9 @@ TQueryFunction NotHere(std::string Job) {
 void RegisterAdminFunctions() {
   RegisterQueryFunction("", ServerFn::BlockedAddresses, BlockedAddressText);
   RegisterQueryFunction("", ServerFn::ClearBlockedAddresses, ClearBlockedAddresses);
+  RegisterQueryFunction("", ServerFn::LogonMessage, ReadLogonMessage);
+  RegisterQueryFunction("", ServerFn::SetLogonMessage, WriteLogonMessage);
+  RegisterQueryFunction("", ServerFn::ServerText, ServerText);
   RegisterQueryFunction("Medlem", MedlemFn::InfoText, MemberInfo);
   RegisterQueryFunction("Levering", LeveringFn::UpdateCrateChoice,
                         NotHere("¦Oppdatering av kassevalg¦Crate choice update¦¦"));

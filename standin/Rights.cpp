@@ -432,6 +432,10 @@ const TFunctionRights kFunctionRights[] = {
     Fn("", ServerFn::GetDebugLevel, lkStaff, Staff(kDbAdmin), "", ""),
     Fn("", ServerFn::BlockedAddresses, lkStaff, Staff(kAdmin), "", ""),
     Fn("", ServerFn::ClearBlockedAddresses, lkStaff, Staff(kAdmin), "", ""),
+    // The logon message and the server's text, for the system set-up.
+    Fn("", ServerFn::LogonMessage, lkStaff, Staff(0, aSystemSetup), "", ""),
+    Fn("", ServerFn::SetLogonMessage, lkStaff, Staff(0, aSystemSetup), "", "Values"),
+    Fn("", ServerFn::ServerText, lkStaff, Staff(0, aSystemSetup), "", ""),
     Fn("", ServerFn::ArchivePermission, lkStaff, Staff(kAdmin), "", "Values"),
     // Who is on a connection: the link of every login asks it of its own
     // (on whatever table it names).

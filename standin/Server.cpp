@@ -22,6 +22,7 @@
 #include "foundation/lib/MyTime.h"
 #include "records/shell/UserRecord.h"
 #include "records/shell/ServerFunctions.h"
+#include "standin/LogonMessage.h"
 #include "standin/Passwords.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
@@ -44,7 +45,8 @@ struct TSettingDefault {
 //   to upgrade ("NEWVER"); empty accepts every version.
 // NewLangPassword: the password of the client's language-change login.
 // PasswordHashIterations: PBKDF2 iterations of new password hashes.
-// SystemMessage: the text shown in the client's welcome dialog.
+// SystemMessage: the text shown in the client's welcome dialog until an
+//   administrator writes the logon message (LogonMessage.h).
 // LoginTimeoutMs: a connection not logged in this long after it came (or
 //   after its logout) is closed; 0 never closes it.
 // MaxConnectionsPerAddress: connections one address may hold open.
@@ -212,6 +214,10 @@ void TStandInServer::LogOnce(const std::string& key, const std::string& text) {
 std::string TStandInServer::Setting(const std::string& key, const std::string& def) const {
   auto it = settings_.find(key);
   return it == settings_.end() ? def : it->second;
+}
+
+std::string TStandInServer::LogonMessage() {
+  return store_.GetValue(kLogonMessageKey, Setting(kLogonMessageSetting, ""));
 }
 
 bool TStandInServer::Open(std::string& error) {
@@ -942,7 +948,7 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
       std::memcpy(rec.data(), &u, sizeof u);
       r.Result = 1;
       LoginReplyBody(r, s, Lan(s, "¦Språk endret¦Language changed¦Språk endra¦¦"),
-                     Setting("SystemMessage", ""), &rec);
+                     LogonMessage(), &rec);
     }
     return r;
   }
@@ -1061,7 +1067,7 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
   r.Result = 1;
   LoginReplyBody(r, s,
                  Lan(s, "¦Velkommen¦Welcome¦Velkomen¦¦") + " " + s.UserName,
-                 Setting("SystemMessage", ""), &rec);
+                 LogonMessage(), &rec);
   Log("connection " + std::to_string(s.Id) + " from " + s.Peer + ": " + LogText(s.UserCode) +
       " logged in (level " + std::to_string(s.Level) + ", " + LogText(clientText) + ")");
   return r;

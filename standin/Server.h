@@ -378,6 +378,8 @@ class TStandInServer {
   void EndSession(TSession& s);
   void CloseUserLog(const TSession& s);
   std::string Setting(const std::string& key, const std::string& def) const;
+  // The message every login is welcomed with (LogonMessage.h).
+  std::string LogonMessage();
   std::int32_t TableNoOf(const std::string& name) const;
   // Clears, once per data folder, the flags of an edit that records stored
   // before every store cleared them still hold.

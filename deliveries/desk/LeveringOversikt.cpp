@@ -270,7 +270,11 @@ void TLeveringOversikt::BuildControls() {
   g->addWidget(RUnder);
   bar4.Add(GFordeling);
   bar4.Finish();
-  TopPanel->setFixedHeight(150);
+  // The size group's caption stands above its field and buttons: the line
+  // is as high as the group, and the panel holds the line.
+  const int groupHeight = std::max(bar4.Bar()->height(), GFordeling->sizeHint().height());
+  bar4.Bar()->resize(bar4.Bar()->width(), groupHeight);
+  TopPanel->setFixedHeight(std::max(150, bar4.Bar()->y() + groupHeight + 4));
 
   // The optional filters start hidden; the menu's switches show them.
   for (QWidget* w : std::initializer_list<QWidget*>{

@@ -67,7 +67,7 @@ constexpr const char* kDeliveryNotSelected = "¦Levering er ikke valgt¦Delivery
 constexpr int kBoxWidth = 136;
 constexpr int kBoxStep = 138;
 constexpr int kBoxTop = 70;
-constexpr int kBoxHeight = 640;
+constexpr int kBoxHeight = 600;  // the window ends on a laptop's screen
 
 int& RefreshInterval() {
   static int interval = 10000;

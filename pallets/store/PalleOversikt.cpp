@@ -240,7 +240,9 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
   }
   building_ = false;
   if (firstRefresh_) Refresh();
-  resize(std::max(width(), 1100), std::max(height(), 520));
+  // Opened some 260 pixels down (the pallets by date): it ends on a laptop's
+  // screen.
+  resize(std::max(width(), 1100), std::max(height(), 480));
 }
 
 void TPalleOversikt::BuildScanBar() {

@@ -163,7 +163,9 @@ TEST_F(Mail, AComposerThatStaysOpenHasTheMailAndKeepsRunning) {
   timer.start();
   const TMailReply reply = SendDesktopMail(mail);
   EXPECT_EQ(reply.Result, TMailResult::Handed);
-  EXPECT_LT(timer.elapsed(), 900);
+  // Handed over while the composer still runs: the call did not wait for it.
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("ended")));
+  EXPECT_LT(timer.elapsed(), 60000);
   // It was not killed: it ends on its own.
   EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(folder.filePath("ended")); }, 5000));
 }

@@ -3,9 +3,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <cerrno>
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -109,6 +114,50 @@ TLines SplitLines(const std::string& Text) {
   return t;
 }
 
+// Escape in a box of OK and Abort answers Abort, wherever the focus is in
+// the box: the class library's box takes Escape for OK when it has no
+// Cancel and no No, and OK there starts a job of the server.
+class TEscapeAborts : public QObject {
+ public:
+  explicit TEscapeAborts(QDialog* Box) : QObject(Box), box_(Box) {
+    Box->installEventFilter(this);
+    for (QWidget* w : Box->findChildren<QWidget*>()) w->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    (void)Watched;
+    if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::ShortcutOverride)
+      return false;
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+    if (Event->type() == QEvent::ShortcutOverride) {
+      Event->accept();  // the key press follows, to this filter
+      return true;
+    }
+    box_->done(mrAbort);
+    return true;
+  }
+
+ private:
+  QDialog* box_;
+};
+
+// A warning with OK and Abort; its modal result (Escape and the close box
+// give Abort and Cancel, never OK).
+std::int32_t AskOkOrAbort(QWidget* Owner, std::string_view Text) {
+  std::unique_ptr<TMessageForm> box(
+      CreateLanMessageDlg(Owner, Text, TMsgDlgType::Warning, mbOK | mbAbort));
+  new TEscapeAborts(box.get());
+  QPointer<TMessageForm> guard(box.get());
+  const int result = box->exec();
+  if (!guard) {
+    (void)box.release();  // freed with its owner
+    return mrCancel;
+  }
+  return result;
+}
+
 // The class library's text of a file error.
 std::string FileErrorText(const char* What, const std::string& FileName, int Error) {
   return std::string(What) + " \"" + FileName + "\". " + std::strerror(Error);
@@ -169,10 +218,10 @@ void TAdminTools::Connect() {
 // Server jobs on table 0
 
 std::int32_t TAdminTools::UnLockAllRecords() {
-  if (LanMessageDlg(mainForm_,
-                    "¦Vil du låse opp alle poster i systemet¦Do you want to unlock all records in "
-                    "the system¦Vil du låsa opp alle postar i heile systmet¦¦ ?",
-                    TMsgDlgType::Warning, mbOK | mbAbort) != mrOk)
+  // Only OK unlocks.
+  if (AskOkOrAbort(mainForm_,
+                   "¦Vil du låse opp alle poster i systemet¦Do you want to unlock all records in "
+                   "the system¦Vil du låsa opp alle postar i heile systmet¦¦ ?") != mrOk)
     return -1;
   const TAnswer a = Ask(0, ServerFn::UnlockAll);
   if (!a.Sent || !a.S1.empty()) {

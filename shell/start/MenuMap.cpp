@@ -158,7 +158,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuLabelSmallBoxes", "TSetupLabelPrinter").p(V(1)).cap("¦Små kasser¦Small boxes¦Små kassar"),
       R("MenuLabelBigBoxes", "TSetupLabelPrinter").p(V(2)).cap("¦Store kasser¦Big boxes¦Store kassar"),
       Do("MenuIFCOMerkelapper", "ShowLabelOversikt"),
-      R("MenuMultiLagerSetup", "TdBForm", "Avdeling", 1002, 1).at(130, 170),
+      R("MenuMultiLagerSetup", "TdBForm", "Avdeling", 1002, 1).at(130, 170).h("Departments"),
       R("MenuTransferSetup", "TTransferSettings2"),
       R("MenuViskontrollveging", "TKontrollVegeOversikt", "KontrollVege", 1002, 1).p(V(1), V(0), Mon(-6), Td()),
       R("MenuIPCam", "TIPCamWin").at(100, 0),
@@ -247,7 +247,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuPackingMakeLabel", "TLeveringLagLabel"),
       R("MenuLeveringStrekkodeVeging", "TVektFormStrekkoder"),
       R("MenuNewPalletIntolagerTouch", "TVareBookInTouch").o({"ScreenPos"}),
-      R("MenuLeveringToLagerPosTouch", "TLeverinInToStoreTouch"),
+      R("MenuLeveringToLagerPosTouch", "TLeverinInToStoreTouch").o({"Maximised"}),
       R("MenuPakkingSeekLotNr", "TLeveringFinnLotNrOversikt", "Levering", 0, 1001).p(V(1), V(0), Jan(), Td()).o({"LotNrBlank"}),
       R("MenuMenuKontrollSortering", "TSorteringKontrollOversikt", "Sortering", 1005, 1102).at(140, 120),
       R("MenuSorterUtenMaskin", "TSorteringUtenMaskin"),
@@ -943,6 +943,12 @@ void TMainActions::InstallHandlers() {
   h["AnnouncementReceive"] = [this](const TMenuMapRow&) { ShowAnnouncement(true); };
   h["SortEllips"] = [this](const TMenuMapRow&) { RunStartCommand("SortEllips"); };
 
+  h["Departments"] = [this](const TMenuMapRow& Row) {
+    // The departments are set up before the installation runs several
+    // systems: without that switch their table object is made now.
+    if (tables_) MakeTableOnDemand(*tables_, EntityOwner(mainForm_), Row.Table);
+    OpenRow(Row);
+  };
   h["LogonMessage"] = [this](const TMenuMapRow&) {
     if (auto* form = dynamic_cast<TMyMainForm*>(mainForm_)) form->EditLogonMessage();
   };

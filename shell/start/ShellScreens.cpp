@@ -44,6 +44,7 @@
 #include "shell/ShellTables.h"
 #include "shell/admin/AdminScreens.h"
 #include "foundation/lib/MyHeader.h"
+#include "shell/login/LoginDialogs.h"
 #include "shell/login/LoginSettings.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/settings/uLocalConfig.h"
@@ -116,6 +117,10 @@ void RegisterShell() {
   RegisterSmsScreens();
   RegisterAdmin();
   RegisterPrivacyNotice();
+  // The help menu's about box, the one the login dialog's "Om ..." shows.
+  RegisterScreen("TAboutBox", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
+    return new TAboutBox(Owner);
+  });
 
   // The silo overview is the temporary-storage overview where grading goes
   // into temporary storage and not into silos (the system settings).

@@ -66,6 +66,22 @@ std::unique_ptr<TGlobalTables> CreateGlobalTables(TEntityWindow* Owner, bool Pic
   return tables;
 }
 
+TdbView* MakeTableOnDemand(TGlobalTables& Tables, TEntityWindow* Owner,
+                           std::string_view TableName) {
+  if (TdbView* table = Tables.Find(TableName)) return table;
+  const TCatalogTable* entry = FindCatalogEntry(TableName);
+  if (entry == nullptr) return nullptr;
+  RegisterAllTables();
+  TTableOptions options;
+  options.PickingOnly = entry->When == TTableWhen::PickingOnly;
+  options.MultiSystem = entry->When == TTableWhen::MultiSystem;
+  TdbView* table = Tables.Add(MakeTable(*entry, Owner, options));
+  // The binding gives the other objects the numbers they have already.
+  if (!TdbView::BindTableNumbers() || table->TableNo <= 0) return nullptr;
+  table->AfterBind();
+  return table;
+}
+
 void ClearGlobalTableReferences() {
   RegisterAllTables();
   ClearTableMakerReferences();

@@ -70,5 +70,12 @@ void RegisterAllTables();
 std::unique_ptr<TGlobalTables> CreateGlobalTables(TEntityWindow* Owner, bool PickingOnly,
                                                   bool MultiSystem);
 
+// The object of a catalog table that the installation's switches left out
+// (the departments of a system that does not yet run several systems), made
+// when a screen first needs it: appended to Tables and the table list and
+// bound with the others (its AfterBind run). The existing object when there
+// is one; null when the catalog has no such table or the server has not.
+TdbView* MakeTableOnDemand(TGlobalTables& Tables, TEntityWindow* Owner, std::string_view TableName);
+
 // Sets every global reference that CreateGlobalTables sets back to null.
 void ClearGlobalTableReferences();

@@ -747,18 +747,34 @@ void TMyMainForm::ChangeLanguage(std::uint16_t Lan) {
 // ---------------------------------------------------------------------------
 // Logon message
 
+namespace {
+constexpr const char* kLogonMessageNotRead =
+    "¦Påloggingsmeldingen kunne ikke leses¦The logon message could not be read"
+    "¦Påloggingsmeldinga kunne ikkje lesast¦¦";
+constexpr const char* kLogonMessageNotStored =
+    "¦Påloggingsmeldingen ble ikke lagret¦The logon message was not stored"
+    "¦Påloggingsmeldinga vart ikkje lagra¦¦";
+}  // namespace
+
 void TMyMainForm::EditLogonMessage() {
   if (dBLink == nullptr) return;
+  // A refused read is said as an error; its text is never offered as the
+  // message (OK would store it for every user).
   std::string text;
-  if (!dBLink->QueryS1(0, ServerFn::LogonMessage, text)) return;
-  if (AskText(this, "Logon", "¦Påloggingsmelding¦Logon Msg", text))
-    dBLink->QueryS1(0, ServerFn::SetLogonMessage, text);
+  if (!dBLink->QueryS1(0, ServerFn::LogonMessage, text) || dBLink->LastQueryResult <= 0) {
+    LanMessageDlg(this, text.empty() ? kLogonMessageNotRead : text, TMsgDlgType::Error, mbOK);
+    return;
+  }
+  if (!AskText(this, "Logon", "¦Påloggingsmelding¦Logon Msg", text)) return;
+  if (!dBLink->QueryS1(0, ServerFn::SetLogonMessage, text) || dBLink->LastQueryResult <= 0)
+    LanMessageDlg(this, text.empty() ? kLogonMessageNotStored : text, TMsgDlgType::Error, mbOK);
 }
 
 bool TMyMainForm::GetServerText205(std::string& Text) {
   Text.clear();
   if (dBLink == nullptr) return false;
-  if (!dBLink->QueryS1(0, ServerFn::ServerText, Text)) {
+  // A refusal's reason is no text of the server's.
+  if (!dBLink->QueryS1(0, ServerFn::ServerText, Text) || dBLink->LastQueryResult <= 0) {
     Text.clear();
     return false;
   }

@@ -215,6 +215,49 @@ TEST_F(AdminToolsTest, UnlockAllAsksFirstAndAbortSendsNothing) {
   EXPECT_EQ(locked, 0);
 }
 
+// The box left with Escape (where the focus is, as a user presses it) or
+// its close box unlocks nothing and says nothing more; only OK unlocks.
+TEST_F(AdminToolsTest, UnlockAllLeftWithEscapeOrTheCloseBoxUnlocksNothing) {
+  std::string rec(MedlemRecordSize, '\0');
+  rec[0] = 1;
+  ASSERT_TRUE(medlem_->WriteKeepLock(rec.data()));
+  std::int32_t fp = 0;
+  std::memcpy(&fp, rec.data() + 4, 4);
+  tools_->Connect();
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "close box");
+    std::vector<std::string> shown;
+    TMsgDlgButtons buttons = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      if (d == nullptr || !d->isVisible()) return;
+      shown.push_back(d->MessageLabel()->text().toStdString());
+      if (shown.size() > 1) {
+        d->done(mrOk);  // what follows the question
+        return;
+      }
+      buttons = d->Buttons();
+      if (escape) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr && d->isAncestorOf(focus) ? focus : d, Qt::Key_Escape);
+      } else {
+        d->close();
+      }
+    });
+    answer.start(5);
+    menus_->Item("MenuUnLockAllRecords")->trigger();
+    answer.stop();
+    ASSERT_EQ(shown.size(), 1u) << shown.back();
+    EXPECT_EQ(shown[0], "Do you want to unlock all records in the system ?");
+    EXPECT_EQ(buttons, mbOK | mbAbort);
+    EXPECT_EQ(Occurrences(server_.Log(), "unlocked all records"), 0u);
+    std::int32_t owner = fp, locked = 0;
+    ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, TableFn::LockOwner, owner, locked));
+    EXPECT_EQ(locked, 1);
+  }
+}
+
 TEST_F(AdminToolsTest, DebugLevelChangesOnlyForAWholeNumberAndAnyNumberIsSent) {
   std::int32_t three = 3;
   ASSERT_TRUE(dBLink->QueryI1(0, ServerFn::SetDebugLevel, three));

@@ -84,6 +84,14 @@ class Driver {
   // Run when the login or the change-user dialog is up, before it is
   // answered: what the window shows while nobody is logged in.
   std::function<void()> WhileLoginAsked;
+  // Run with every other modal window (and every message) before it is
+  // answered or closed: what it shows.
+  std::function<void(QWidget*)> BeforeAnswer;
+  // Answers a modal window that is no login, message or download dialog
+  // (true when it did); the others are closed.
+  std::function<bool(QWidget*)> AnswerOther;
+  // Whether a modal window that is no dialog is closed (else it is left).
+  bool CloseModalWindows = false;
 
  private:
   void Tick() {
@@ -113,15 +121,22 @@ class Driver {
     } else if (qobject_cast<TUpDownLoadBase*>(w) != nullptr) {
       // A file transfer of the archive runs and closes by itself.
     } else if (auto* m = qobject_cast<TMessageForm*>(w)) {
+      if (BeforeAnswer) BeforeAnswer(w);
       Messages.push_back(Text(m->MessageLabel()->text()));
       for (std::int32_t r : Answers)
         if (QPushButton* b = m->Button(r)) {
           b->click();
           break;
         }
+    } else if (AnswerOther && AnswerOther(w)) {
+      // answered by the test
     } else {
+      if (BeforeAnswer) BeforeAnswer(w);
       Unexpected.push_back(w->metaObject()->className());
-      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      if (auto* d = qobject_cast<QDialog*>(w))
+        d->reject();
+      else if (CloseModalWindows)
+        w->close();
     }
     busy_ = false;
   }

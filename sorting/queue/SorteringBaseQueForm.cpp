@@ -141,7 +141,8 @@ TSorteringBaseQueForm::TSorteringBaseQueForm(QWidget* Owner) : TMyLanForm(Owner)
   // temporary storage.
   const bool produced = sys.SortToStock || sys.SortToSilo || sys.SortToIntermediate;
   GFerdigVare->setVisible(produced);
-  resize(produced ? 1184 : 940, 740);
+  // Opened below the main window's menu, it ends on a laptop's screen.
+  resize(produced ? 1184 : 940, 700);
 
   QDir().mkpath("SORTING");
   QDir().mkpath("SORTCONFIG");
@@ -553,6 +554,9 @@ void TSorteringBaseQueForm::FormShow() {
     if (placed.top() < room.top())
       setGeometry(placed.left(), room.top(), placed.width(),
                   std::min(placed.height(), room.height()));
+    else if (placed.bottom() > room.bottom())  // or with its bottom below it
+      setGeometry(placed.left(), std::max(room.top(), room.bottom() - placed.height() + 1),
+                  placed.width(), std::min(placed.height(), room.height()));
   });
 }
 

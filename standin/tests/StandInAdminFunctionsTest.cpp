@@ -186,3 +186,65 @@ TEST_F(StandInAdminFunctions, InvalidFramesAreRecordedOnlyWhileAttackCheckIsOn) 
   EXPECT_FALSE(AttackCheckOn(empty.path()));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(empty.path()) / "StandIn.sqlite"));
 }
+
+// The logon message: read (208) and written (207) by those who set up the
+// system, kept across a restart, the settings file's "SystemMessage" until
+// one is written, and every login is welcomed with it. The server's text
+// (205) is its data folder.
+TEST_F(StandInAdminFunctions, TheLogonMessageIsWrittenReadBackAndWelcomesEveryLogin) {
+  server.Stop();
+  server.SetSetting("SystemMessage", "Fra innstillingene");
+  ASSERT_TRUE(server.Start(server.DataFolder())) << server.LastError();
+  auto admin = Client();
+  EXPECT_EQ(admin->SystemMessage, "Fra innstillingene");
+  TStandInTestClient::TQuery read;
+  read.S1 = "sent along";
+  ASSERT_TRUE(admin->Query(0, ServerFn::LogonMessage, read));
+  EXPECT_EQ(admin->Result, 1);
+  EXPECT_EQ(read.S1, "Fra innstillingene");
+
+  const std::string message = "Husk sprøytejournalen\r\nLager B er stengt";
+  TStandInTestClient::TQuery write;
+  write.S1 = message;
+  ASSERT_TRUE(admin->Query(0, ServerFn::SetLogonMessage, write));
+  EXPECT_EQ(admin->Result, 1) << write.S1;
+  EXPECT_EQ(write.I1, 1);
+  TStandInTestClient::TQuery back;
+  ASSERT_TRUE(admin->Query(0, ServerFn::LogonMessage, back));
+  EXPECT_EQ(back.S1, message);
+
+  // Every login, also after a restart, is welcomed with it; a clerk without
+  // the system set-up may neither read nor write it.
+  server.Stop();
+  ASSERT_TRUE(server.Start(server.DataFolder())) << server.LastError();
+  auto again = Client();
+  AddUser("clerk", "pw-clerk", UserLevelAdmin - 1);
+  auto clerk = Client("clerk", "pw-clerk");
+  EXPECT_EQ(clerk->SystemMessage, message);
+  for (std::int16_t fn : {ServerFn::LogonMessage, ServerFn::SetLogonMessage, ServerFn::ServerText}) {
+    SCOPED_TRACE(fn);
+    TStandInTestClient::TQuery q;
+    q.S1 = "Ingen melding";
+    ASSERT_TRUE(clerk->Query(0, fn, q));
+    EXPECT_EQ(clerk->Result, 0);
+    EXPECT_NE(q.S1, message);
+  }
+  TStandInTestClient::TQuery kept;
+  ASSERT_TRUE(again->Query(0, ServerFn::LogonMessage, kept));
+  EXPECT_EQ(kept.S1, message);
+
+  // An empty message is a message too; one too long is refused, the old kept.
+  TStandInTestClient::TQuery huge;
+  huge.S1 = std::string(9000, 'x');
+  ASSERT_TRUE(again->Query(0, ServerFn::SetLogonMessage, huge));
+  EXPECT_EQ(again->Result, 0);
+  TStandInTestClient::TQuery none;
+  ASSERT_TRUE(again->Query(0, ServerFn::SetLogonMessage, none));
+  EXPECT_EQ(again->Result, 1);
+  EXPECT_EQ(Client()->SystemMessage, "");
+
+  TStandInTestClient::TQuery text;
+  ASSERT_TRUE(again->Query(0, ServerFn::ServerText, text));
+  EXPECT_EQ(again->Result, 1);
+  EXPECT_EQ(text.S1, std::filesystem::weakly_canonical(server.DataFolder()).string());
+}

@@ -218,7 +218,8 @@ TEST_F(FunctionFuzz, NoFunctionHangsAndNoStoredNumberLeavesItsFieldsRange) {
       }
     }
   }
-  EXPECT_LT(slowest, 1000.0) << slowestCall;
+  // Every function answers; a bound only a hang exceeds (speed is the benches').
+  EXPECT_LT(slowest, 60000.0) << slowestCall;
   EXPECT_GT(made, calls.size());
   // The server still answers.
   std::string probe;

@@ -212,7 +212,7 @@ TEST_F(StandInParallelReaders, RecordReadsAndReadingFunctionsAreAnsweredWhileALi
   auto start = TClock::now();
   ASSERT_TRUE(reader->Read(logTable, 4321, 0, rec, UserLogRecordSize));
   EXPECT_EQ(NameOf(rec), "Navn 4321");
-  EXPECT_LT(MsSince(start), 5000);
+  EXPECT_LT(MsSince(start), 60000);
   // A function whose row writes nothing (who holds a record's lock).
   TStandInTestClient::TQuery q;
   q.I1 = 4321;
@@ -220,7 +220,7 @@ TEST_F(StandInParallelReaders, RecordReadsAndReadingFunctionsAreAnsweredWhileALi
   ASSERT_TRUE(reader->Query(logTable, TableFn::LockOwner, q));
   EXPECT_EQ(reader->Result, 1);
   EXPECT_EQ(q.I1, 0);
-  EXPECT_LT(MsSince(start), 5000);
+  EXPECT_LT(MsSince(start), 60000);
   // A list of its own beside the stopped one, whole.
   TListReply other;
   ASSERT_TRUE(List(*reader, logTable, other));

@@ -223,7 +223,7 @@ class TFormBuilder {
   // counts (a box whose rows have the edit part themselves).
   void AddRule(QWidget* Control, std::shared_ptr<const TRowRule> Rule, bool ShowOnly = false);
   void AddRule(QWidget* Control, TRowRule Rule);
-  // A rule of every control of the form that carries Tag (a Part's tag
+  // A rule of every control of the form that carries Tag (the form's tag
   // such as 1016 "office staff only").
   void TagRule(int Tag, TRowRule Rule);
   // Gives every control under a rule the look its rules allow: editable

@@ -730,7 +730,7 @@ TMyLabel* FigureRow(TRecordBuilder<TRec>& F, const std::string& Caption, const c
 // them with the rest), keeps them, and switches them together: a rule for
 // the whole panel (read-only, a user level, a condition of the form; the
 // box itself is hidden when its rule hides it), a rule for one row, or the
-// Part's tag on every row.
+// form's tag on every row.
 //
 //   class TWeighingsPanel : public TRecordPanel<TKontrollVegeRecord> {
 //    public:
