@@ -549,6 +549,7 @@ bool TView::DeleteLine(std::int32_t LineNr) {
   const bool selected = lines_->IsSelected(LineNr);
   if (cellEdit_ && cellEdit_->LineNr == LineNr) cellEdit_.reset();
   const bool ok = lines_->DeleteLine(LineNr);
+  if (ok) ++linesGeneration_;
   if (ok) {
     if (CurrentLineNr == LineNr) CurrentLineNr = -1;
     else if (CurrentLineNr > LineNr) --CurrentLineNr;
@@ -564,6 +565,7 @@ bool TView::DeleteLine(std::int32_t LineNr) {
 
 void TView::ClearLines() {
   cellEdit_.reset();
+  ++linesGeneration_;
   lines_->ClearLines();
   CurrentLineNr = -1;
   TopLine = 0;
@@ -707,6 +709,7 @@ void TView::CopyFromList(const TStrFpList& List) {
 std::unique_ptr<TStrFpList> TView::TakeList(std::unique_ptr<TStrFpList> List) {
   if (!List) List = std::make_unique<TStrFpList>();
   cellEdit_.reset();
+  ++linesGeneration_;
   for (TViewColumn* panel : panels_) delete panel;
   panels_.clear();
   sumButtons_.clear();
@@ -912,6 +915,7 @@ std::int32_t TView::DeleteFpsText(const std::string& Text) {
   {
     HeldUpdates held(*this);
     cellEdit_.reset();
+    ++linesGeneration_;
     n = lines_->DeleteFpsText(Text);
     if (n > 0) CurrentLineNr = -1;
   }

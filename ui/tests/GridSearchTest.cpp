@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/SmallDialogs.h"
+#include "ui/forms/UViewForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
 
@@ -485,3 +487,130 @@ TEST_F(GridTools, PrintListMakesAPreviewOfTheLines) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// An editing grid in its window: the keys a user presses in an edited cell.
+
+namespace {
+
+// The key arrives from a running event loop, as a user's key does, and what
+// it sets off is run.
+void PressFromTheLoop(QPointer<QWidget> Target, Qt::Key Key) {
+  QEventLoop loop;
+  QTimer::singleShot(0, [Target, Key] {
+    if (Target) QTest::keyPress(Target, Key);
+    if (Target) QTest::keyRelease(Target, Key);
+  });
+  QTimer::singleShot(200, &loop, &QEventLoop::quit);
+  loop.exec();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+class EditingGridWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::TestApp();
+    form = new TViewForm(nullptr);
+    form->resize(600, 400);
+    TView& view = *form->View;
+    view.SetHeader("CAS1020Name\r\nIS0608Kg");
+    for (int i = 0; i < 3; ++i) view.AddLine(L({"line" + std::to_string(i), "1"}), 11 + i);
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+  }
+  void TearDown() override { delete form.data(); }
+
+  // Clicks the name cell of Line and types Text into its editor.
+  QPointer<QWidget> TypeInto(int Line, const std::string& Text) {
+    TView& view = *form->View;
+    const TViewColumn* panel = view.Column(0);
+    QTest::mouseClick(view.RowArea(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(panel->x() + panel->width() / 2, view.LineTop(Line) + view.RowHeight / 2));
+    TCellEdit* edit = view.CellEditor();
+    if (edit == nullptr || edit->TextEdit == nullptr) return nullptr;
+    edit->TextEdit->selectAll();
+    QTest::keyClicks(edit->TextEdit, QString::fromStdString(Text));
+    return edit->TextEdit;
+  }
+
+  QPointer<TViewForm> form;
+  testsupport::TempWorkFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(EditingGridWindow, EscapeClosesTheWindowAndLeavesWhatWasTyped) {
+  int exits = 0;
+  form->View->OnEditCellExit = [&](TView*, int, int, const std::string&, std::string&) { ++exits; };
+  int changes = 0;
+  form->View->OnListChanged = [&](TView*) { ++changes; };
+  QPointer<QWidget> edit = TypeInto(1, "fig");
+  ASSERT_NE(edit, nullptr);
+  PressFromTheLoop(edit, Qt::Key_Escape);
+  EXPECT_TRUE(form.isNull() || !form->isVisible());
+  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(EditingGridWindow, EnterMovesTheEditorDownAndTabLeavesTheCellStoringWhatWasTyped) {
+  std::vector<std::string> exits;
+  int opened = 0;
+  form->View->OnEditCellExit = [&](TView*, int line, int, const std::string& org, std::string& text) {
+    exits.push_back(std::to_string(line) + ":" + org + "->" + text);
+  };
+  form->OnListDoubleClicked = [&](std::int32_t, std::int32_t) { ++opened; };
+  QPointer<QWidget> edit = TypeInto(0, "fig");
+  ASSERT_NE(edit, nullptr);
+  PressFromTheLoop(edit, Qt::Key_Return);
+  ASSERT_FALSE(form.isNull());
+  EXPECT_TRUE(form->isVisible());
+  // Enter is the editor's: the next line is edited, no record is opened.
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(form->View->Cell(0, 0), "fig");
+  ASSERT_NE(form->View->CellEditor(), nullptr);
+  EXPECT_EQ(form->View->CellEditor()->LineNr, 1);
+  QPointer<QWidget> next = form->View->CellEditor()->TextEdit;
+  next->setFocus();
+  QTest::keyClicks(next, "kiwi");
+  PressFromTheLoop(next, Qt::Key_Tab);
+  ASSERT_FALSE(form.isNull());
+  EXPECT_EQ(form->View->CellEditor(), nullptr);
+  EXPECT_EQ(form->View->Cell(1, 0), "line1kiwi");
+  EXPECT_EQ(exits, (std::vector<std::string>{"0:line0->fig", "1:line1->line1kiwi"}));
+}
+
+// An exit handler that asks the user: the window is closed and freed while
+// the question is up; the grid's editor ends without touching what is gone.
+TEST_F(EditingGridWindow, AWindowFreedWhileTheExitHandlerAsksEndsTheEditQuietly) {
+  form->View->OnEditCellExit = [&](TView*, int, int, const std::string&, std::string&) {
+    QEventLoop asking;
+    QTimer::singleShot(0, [&] {
+      delete form.data();
+      asking.quit();
+    });
+    asking.exec();
+  };
+  QPointer<QWidget> edit = TypeInto(1, "fig");
+  ASSERT_NE(edit, nullptr);
+  PressFromTheLoop(edit, Qt::Key_Return);
+  EXPECT_TRUE(form.isNull());
+}
+
+// An exit handler that fetches the list again: what was typed does not land
+// in the line that now stands where the edited one stood.
+TEST_F(EditingGridWindow, AListFetchedAgainByTheExitHandlerKeepsItsLines) {
+  form->View->OnEditCellExit = [&](TView* view, int, int, const std::string&, std::string&) {
+    view->ClearLines();
+    view->AddLine(L({"fresh", "2"}), 21);
+    view->AddLine(L({"other", "3"}), 22);
+  };
+  QPointer<QWidget> edit = TypeInto(0, "fig");
+  ASSERT_NE(edit, nullptr);
+  PressFromTheLoop(edit, Qt::Key_Tab);
+  ASSERT_FALSE(form.isNull());
+  EXPECT_EQ(form->View->Cell(0, 0), "fresh");
+  EXPECT_EQ(form->View->Cell(1, 0), "other");
+}
