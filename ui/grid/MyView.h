@@ -31,6 +31,7 @@
 // only.
 
 #include <QFrame>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QPixmap>
 #include <QRect>
@@ -505,6 +506,14 @@ class TView : public QFrame, public TLinkView {
   void DropCellEdit();
   // Whether the open cell editor has the keyboard focus.
   bool CellEditorHasFocus() const;
+  // The text the grid shows in a cell: a number wider than its column is
+  // cut on the left behind a mark ("…"), never shown with digits missing.
+  std::string ShownCellText(std::int32_t LineNr, std::int32_t ColNr) const;
+  // The whole text of the cell under a point of the row area when the cell
+  // cannot show it all; empty otherwise (the row area's tool tip).
+  std::string CellToolTip(const QPoint& BoxPoint) const;
+  // Text, cut on the left behind a mark when it is wider than Room pixels.
+  static std::string FittedCellText(const QFontMetrics& Metrics, const std::string& Text, int Room);
 
   // ---- search (GridSearch.cpp) ---------------------------------------------------------
   // The modal search box for a column (right click on its header panel).

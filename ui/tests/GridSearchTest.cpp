@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <functional>
 #include <string>
@@ -613,4 +615,35 @@ TEST_F(EditingGridWindow, AListFetchedAgainByTheExitHandlerKeepsItsLines) {
   ASSERT_FALSE(form.isNull());
   EXPECT_EQ(form->View->Cell(0, 0), "fresh");
   EXPECT_EQ(form->View->Cell(1, 0), "other");
+}
+
+// A number wider than its column is never shown with its leading digits
+// missing: it is cut behind a mark, and its tool tip holds the whole value.
+TEST_F(GridTools, ANumberWiderThanItsColumnShowsAMarkAndItsWholeValueInTheToolTip) {
+  Fill("AS1020Name\r\nIS0608Kr\r\nJS0406Nr", {L({"Berg", "1 000,00", "1001"}), L({"Dal", "5", "7"})});
+  view_->show();
+  QApplication::processEvents();
+  const struct {
+    int col;
+    int width;
+    std::string whole;
+  } cases[] = {{1, 30, "1 000,00"}, {2, 22, "1001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.whole);
+    TViewColumn* panel = view_->Column(c.col);
+    panel->resize(c.width, panel->height());
+    const std::string shown = view_->ShownCellText(0, c.col);
+    ASSERT_NE(shown, c.whole);
+    // The mark first, then the last digits: never a shorter number alone.
+    EXPECT_EQ(shown.rfind("…", 0), 0u) << shown;
+    const std::string rest = shown.substr(std::string("…").size());
+    EXPECT_EQ(c.whole.substr(c.whole.size() - rest.size()), rest);
+    const QPoint at(panel->x() + panel->width() / 2, view_->LineTop(0) + view_->RowHeight / 2);
+    QHelpEvent help(QEvent::ToolTip, at, view_->RowArea()->mapToGlobal(at));
+    QApplication::sendEvent(view_->RowArea(), &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), c.whole);
+    // A short number in the same column is shown whole, without a tip.
+    EXPECT_EQ(view_->ShownCellText(1, c.col), view_->Cell(1, c.col));
+    EXPECT_EQ(view_->CellToolTip(QPoint(at.x(), view_->LineTop(1) + view_->RowHeight / 2)), "");
+  }
 }
