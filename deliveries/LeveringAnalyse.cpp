@@ -133,7 +133,9 @@ TLeveringEmballasjeOversikt::TLeveringEmballasjeOversikt(QWidget* Owner, TdbView
   FKEmballasje->SetMasterNameCode(TrimText(f[1]));
   FKEmballasje->SetItem(TrimText(f[2]));
   const std::int32_t today = TodayDayNumber();
-  Date2->SetDayNumber(P1 > 0 ? P1 : today);
+  // The menu gives the record mask 1 here, which is no day (31.12.1899):
+  // only a day number past it is a "Til" date.
+  Date2->SetDayNumber(P1 > 1 ? static_cast<std::int32_t>(P1) : today);
   Date1->SetDayNumber(P2 > 0 ? P2 : FirstOfYear(today));
   BtnPris->setEnabled(false);
   // Prices and invoice orders are the office's.

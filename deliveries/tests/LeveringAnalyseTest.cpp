@@ -160,6 +160,25 @@ class LeveringAnalyse : public testsupport::AdminSession {
   std::int32_t memberA_ = 0, memberB_ = 0, number_ = 0;
 };
 
+// Opened as the menu opens it (its first value the record mask 1), the
+// period ends today, not on 31.12.1899.
+TEST_F(LeveringAnalyse, PackagingOpenedFromTheMenuEndsItsPeriodToday) {
+  TScreenArgs a;
+  a.Table = dBMedlem;
+  a.ViewType = 1005;
+  a.ViewNo = 1001;
+  a.P1 = 1;
+  a.Text = "|MORELLER|HEIMEPK 5KG";
+  auto* f = dynamic_cast<TLeveringEmballasjeOversikt*>(
+      OpenScreen("TLeveringEmballasjeOversikt", nullptr, a));
+  ASSERT_NE(f, nullptr);
+  Settle();
+  EXPECT_EQ(f->Date2->GetDayNumber(), TodayDayNumber());
+  EXPECT_LE(f->Date1->GetDayNumber(), f->Date2->GetDayNumber());
+  f->close();
+  Settle();
+}
+
 TEST_F(LeveringAnalyse, PackagingPricesPerUnitAndStoresThePriceBesideTheTare) {
   const std::int32_t unit = Unit("MORELLER", "HEIMEPK 5KG", 0.4, 25);
   Deliver(memberA_, At(2024, 7, 2), "MORELLER", "HEIMEPK 5KG", 30);

@@ -237,13 +237,13 @@ void TGrenvaktaEdit::BuildProdusent() {
   connect(BtnVisProdusent, &QPushButton::clicked, this, [this] { OpenProducer(); });
   connect(BtnProdusent, &QPushButton::clicked, this, [this] { ChooseProducer(); });
   f.Group("¦Plan framover¦Plans¦Plan framover¦¦");
-  Named(f.Check("¦Plante meir¦Plant more¦Plante meir¦¦", &R::PlanPlante), "CPlanPlante");
+  Named(f.Check("¦Plante mer¦Plant more¦Plante meir¦¦", &R::PlanPlante), "CPlanPlante");
   Named(f.Check("¦Fornye felt¦Renew fields¦Fornye felt¦¦", &R::PlanFornye), "CPlanFornye");
-  Named(f.Check("¦Leige meir jord¦Rent more land¦Leige meir jord¦¦", &R::PlanLeieMer), "CPlanLeieMer");
-  Named(f.Check("¦Leige ut meir jord¦Rent out more land¦Leige ut meir jord¦¦", &R::PlanLeieUt), "CPlanLeieUt");
-  Named(f.Check("¦Redusere eige fruktareal¦Reduce own fruit area¦Redusere eige fruktareal¦¦", &R::PlanRedusere),
+  Named(f.Check("¦Leie mer jord¦Rent more land¦Leige meir jord¦¦", &R::PlanLeieMer), "CPlanLeieMer");
+  Named(f.Check("¦Leie ut mer jord¦Rent out more land¦Leige ut meir jord¦¦", &R::PlanLeieUt), "CPlanLeieUt");
+  Named(f.Check("¦Redusere eget fruktareal¦Reduce own fruit area¦Redusere eige fruktareal¦¦", &R::PlanRedusere),
         "CPlanRedusere");
-  Named(f.Check("¦Utvide eige fruktareal¦Expand own fruit area¦Utvide eige fruktareal¦¦", &R::PlanUtvide),
+  Named(f.Check("¦Utvide eget fruktareal¦Expand own fruit area¦Utvide eige fruktareal¦¦", &R::PlanUtvide),
         "CPlanUtvide");
   MemoRow(f, "¦Kommentar¦Comment¦Kommentar¦¦", &R::PlanKommentar, "MPlanKommentar", {.Height = 80});
   f.EndGroup();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QListWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -338,6 +339,33 @@ TEST_F(GrenvaktaForm, ANewUserFillsEveryTabOfANewAnalysisFromTheMemberForm) {
 
 // ---------------------------------------------------------------------------
 // Locks
+
+// The plan boxes speak the chosen language: bokmål in bokmål, nynorsk in
+// nynorsk.
+TEST_F(GrenvaktaForm, ThePlanBoxesSpeakTheChosenLanguage) {
+  const std::int32_t kari = Member("Kari", "Nordgard", 130, [](TMedlemRecord&) {});
+  const struct {
+    std::uint16_t lan;
+    const char* plant;
+    const char* rent;
+    const char* reduce;
+  } cases[] = {{1, "Plante mer", "Leie mer jord", "Redusere eget fruktareal"},
+               {3, "Plante meir", "Leige meir jord", "Redusere eige fruktareal"}};
+  const std::uint16_t saved = CurrentLan;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lan);
+    CurrentLan = c.lan;
+    TGrenvaktaEdit* f = Open(kari);
+    ASSERT_NE(f, nullptr);
+    ShowTab(f, f->TabProdusent);
+    EXPECT_EQ(Find<QCheckBox>(f, "CPlanPlante")->text().toStdString(), c.plant);
+    EXPECT_EQ(Find<QCheckBox>(f, "CPlanLeieMer")->text().toStdString(), c.rent);
+    EXPECT_EQ(Find<QCheckBox>(f, "CPlanRedusere")->text().toStdString(), c.reduce);
+    f->close();
+    Settle();
+  }
+  CurrentLan = saved;
+}
 
 TEST_F(GrenvaktaForm, ALockedApplicationIsReadOnlyWhileTheOtherStaysOpen) {
   const std::int32_t kari = Member("Kari", "Nordgard", 130);

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QTest>
 
 #include <cmath>
@@ -458,3 +461,57 @@ TEST_F(ProdKorr, TheScreensFitTheScreenInEveryLanguage) {
 }
 
 }  // namespace
+
+// A correction typed into its cell and left with Escape, Enter or Tab: the
+// client lives. Escape closes the window and leaves what was typed; Enter
+// and Tab store it.
+TEST_F(ProdKorr, KeysThatLeaveAnEditedCellKeepTheClientAlive) {
+  User("korr4", 4, true);
+  struct Case {
+    int key;
+    const char* typed;
+    const char* stored;
+  } cases[] = {{Qt::Key_Escape, "5", "0"}, {Qt::Key_Return, "5", "5"}, {Qt::Key_Tab, "7", "7"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    As("korr4", 4, true, [&] {
+      QPointer<TProdKorrOversikt> form = OpenCorrections();
+      ASSERT_NE(form, nullptr);
+      TView& view = *form->View;
+      const std::int32_t line = LineOf(view, "NORD", "AROMA");
+      ASSERT_GE(line, 0);
+      QTest::mouseClick(view.RowArea(), Qt::LeftButton, Qt::NoModifier,
+                        CellPoint(view, line, ProdKorrView::CellPercent));
+      TCellEdit* edit = view.CellEditor();
+      ASSERT_NE(edit, nullptr);
+      ASSERT_NE(edit->TextEdit, nullptr);
+      edit->TextEdit->selectAll();
+      QTest::keyClicks(edit->TextEdit, c.typed);
+      // The key arrives from the running event loop, as a user's key does.
+      {
+        QEventLoop loop;
+        QPointer<QWidget> target = edit->TextEdit;
+        QTimer::singleShot(0, [&] {
+          if (target) QTest::keyClick(target, Qt::Key(c.key));
+        });
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+      }
+      Settle();
+      if (c.key == Qt::Key_Escape) {
+        EXPECT_TRUE(form.isNull() || !form->isVisible());
+      } else {
+        ASSERT_FALSE(form.isNull());
+        form->close();
+      }
+      Settle();
+      form = OpenCorrections();
+      ASSERT_NE(form, nullptr);
+      const std::int32_t again = LineOf(*form->View, "NORD", "AROMA");
+      ASSERT_GE(again, 0);
+      EXPECT_EQ(form->View->Cell(again, ProdKorrView::CellPercent), c.stored);
+      form->close();
+      Settle();
+    });
+  }
+}

@@ -479,12 +479,21 @@ class TLink : public TLinkOperations {
     std::size_t PieceBytes = 1024 * 1024;
     std::int64_t PauseEveryMs = 30;
     std::function<void()> Pause;
+    // Asked after each pause: false ends the decode (the grid went away).
+    std::function<bool()> KeepOn;
+    // Lines of the reply without an fp (the alternative views) go here
+    // instead of the list, when set.
+    std::vector<std::string>* Alternatives = nullptr;
   };
   // The same decode as DecodeListFromStream, in steps: the same lines,
   // columns and counts.
   static bool DecodeListInSteps(TFieldStream& Stream, TStrFpList& List, const TDecodeSteps& Steps);
   // Decodes a view reply from the message's current position into a grid.
   static bool DecodeViewFromStream(TFieldStream& Stream, TLinkView& View);
+  // The same decode in steps (as DecodeListInSteps), the grid hearing of
+  // each pause while Alive holds; false when the grid went away meanwhile.
+  static bool DecodeViewInSteps(TFieldStream& Stream, TLinkView& View,
+                                const std::shared_ptr<const bool>& Alive);
 
  protected:
   // Stamps LastRequest when a request operation ends, whichever way.

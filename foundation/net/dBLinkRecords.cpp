@@ -101,7 +101,7 @@ bool TLink::DecodeListInSteps(TFieldStream& Stream, TStrFpList& List, const TDec
       part.assign(2, '\0');
       part.append(lines.substr(from, to - from));
       TListReplyHead head;
-      List.AppendListReply(part, head);
+      List.AppendListReply(part, head, Steps.Alternatives);
       from = to;
     };
     for (;;) {
@@ -115,6 +115,10 @@ bool TLink::DecodeListInSteps(TFieldStream& Stream, TStrFpList& List, const TDec
       const auto now = std::chrono::steady_clock::now();
       if (now - last >= std::chrono::milliseconds(Steps.PauseEveryMs)) {
         Steps.Pause();
+        if (Steps.KeepOn && !Steps.KeepOn()) {
+          Stream.SetPosition(Stream.Size());
+          return false;
+        }
         last = std::chrono::steady_clock::now();
       }
     }
@@ -231,7 +235,8 @@ bool TLink::RequestView(std::int32_t Table, std::int16_t ViewType, std::int16_t 
   // grid closed while it arrived gets nothing.
   if (!*alive) return ok;
   if (ok) {
-    DecodeViewFromStream(msg, View);
+    // A long list is decoded in pieces, the window painting between them.
+    if (!DecodeViewInSteps(msg, View, alive)) return ok;
     TStrFpList& lines = View.LinkLines();
     if (View.LinkFitOnFirstLoad()) {
       lines.AutoColumnWidths(FittedTotalWidth(View));
@@ -244,6 +249,42 @@ bool TLink::RequestView(std::int32_t Table, std::int16_t ViewType, std::int16_t 
   View.LinkReleaseUpdates();
   View.LinkReceiveEnded();
   return ok;
+}
+
+bool TLink::DecodeViewInSteps(TFieldStream& Stream, TLinkView& View,
+                              const std::shared_ptr<const bool>& Alive) {
+  TDecodeSteps steps;
+  if (static_cast<std::size_t>(Stream.Remaining()) <= steps.PieceBytes)
+    return DecodeViewFromStream(Stream, View);
+  TStrFpList& lines = View.LinkLines();
+  lines.HeadLines = 0;
+  lines.FootLines = 0;
+  const bool hadColumns = lines.ColumnCount() > 0;
+  std::string listFlags, header;
+  const std::int64_t start = Stream.Position();
+  if (!Stream.ReadText(listFlags) || !Stream.ReadText(header)) {
+    Stream.SetPosition(start);
+    return DecodeViewFromStream(Stream, View);
+  }
+  Stream.SetPosition(start);
+  if (!hadColumns) View.LinkSetHeader(LanString(CurrentLan, header));
+  std::vector<std::string> alternatives;
+  const std::int64_t total = Stream.Size();
+  steps.Pause = [&View, &Stream, total, Alive, began = std::chrono::steady_clock::now()] {
+    if (!*Alive) return;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - began)
+                             .count();
+    View.LinkReceiving(total, total, elapsed);
+  };
+  steps.KeepOn = [Alive] { return *Alive; };
+  steps.Alternatives = &alternatives;
+  if (!DecodeListInSteps(Stream, lines, steps)) return false;
+  if (!hadColumns) {
+    for (const std::string& name : alternatives) View.LinkAddAlternativeView(name);
+  }
+  DebugInfo("DecodeViewFromStream: Decode " + IntText(lines.Count()) + " lines");
+  return true;
 }
 
 bool TLink::RefreshViewLines(std::int32_t Table, std::int16_t OversiktNr, TLinkView& View) {

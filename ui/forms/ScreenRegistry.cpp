@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "foundation/entity/LoginProfile.h"
@@ -177,6 +178,9 @@ QWidget* OpenScreen(const std::string& Name, QWidget* Owner, const TScreenArgs& 
   const bool registered = it != Openers().end();
   QWidget* window = nullptr;
   try {
+    // A window the main window opens shows before its list is fetched.
+    std::optional<TListAfterShow> listAfterShow;
+    if (!Args.Modal && Owner != nullptr && Owner == MainForm()) listAfterShow.emplace();
     if (registered) {
       TScreenOpener opener = it->second;  // the opener may register screens itself
       window = opener(Owner, Args);

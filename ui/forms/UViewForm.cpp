@@ -316,6 +316,7 @@ TViewForm::~TViewForm() {
   // The grid's hooks point at this form; nothing may reach them while the
   // children go.
   if (View) {
+    View->DropCellEdit();
     View->OwnerListClicked = nullptr;
     View->OwnerListDoubleClicked = nullptr;
     View->OwnerListChanged = nullptr;
@@ -802,8 +803,9 @@ void TViewForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     }
   }
 
-  // 5: the grid's keys, then the form's.
-  if (GridHasFocus()) {
+  // 5: the grid's keys, then the form's. Keys typed into an open cell
+  // editor are the editor's (Enter and the arrows move it).
+  if (GridHasFocus() && !View->CellEditorHasFocus()) {
     View->KeyDown(Key, Shift);
     if (Key == 0) return;
   }

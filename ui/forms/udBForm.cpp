@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -144,9 +147,15 @@ void TdBForm::InitOverview(std::int16_t ViewType, std::int16_t OversiktNr, std::
   View->PrintTitle = table_ ? LanText(table_->Caption1) : std::string();
   View->PrintLayouts = "FWE";
 
-  // 6: the lines.
-  Create2(ctl.ViewType, static_cast<std::int16_t>(ctl.OversiktNr), ctl.RecMask, ctl.L1, ctl.L2,
-          ctl.L3, ctl.AStr);
+  // 6: the lines; a window the menu opens shows first and fetches them
+  // then.
+  if (TListAfterShow::Active() && !isVisible()) {
+    firstListPending_ = true;
+    StatusBar->showMessage(QString::fromStdString(ListProgressText(0, -1)));
+  } else {
+    Create2(ctl.ViewType, static_cast<std::int16_t>(ctl.OversiktNr), ctl.RecMask, ctl.L1, ctl.L2,
+            ctl.L3, ctl.AStr);
+  }
 
   // 7: rights and the text and documents buttons.
   if ((table_ && table_->OfficeOnly) || ReadOnlyView) {
@@ -185,6 +194,30 @@ TdBForm* TdBForm::CreateForRecord(QWidget* Owner, TdbView* Table, std::int32_t O
     form->resize(form->width(), 230);
   }
   return form;
+}
+
+namespace {
+int listAfterShowDepth = 0;
+}  // namespace
+
+TListAfterShow::TListAfterShow() { ++listAfterShowDepth; }
+TListAfterShow::~TListAfterShow() { --listAfterShowDepth; }
+bool TListAfterShow::Active() { return listAfterShowDepth > 0; }
+
+void TdBForm::showEvent(QShowEvent* Event) {
+  TViewForm::showEvent(Event);
+  if (!firstListPending_) return;
+  // After the window has been painted once with its status line.
+  QTimer::singleShot(0, this, [this] { FetchFirstList(); });
+}
+
+void TdBForm::FetchFirstList() {
+  if (!firstListPending_ || !isVisible()) return;
+  firstListPending_ = false;
+  repaint();
+  const TViewCtl ctl = View->ViewCtl;
+  Create2(ctl.ViewType, static_cast<std::int16_t>(ctl.OversiktNr), ctl.RecMask, ctl.L1, ctl.L2,
+          ctl.L3, ctl.AStr);
 }
 
 void TdBForm::Create2(std::int16_t ViewType, std::int16_t OversiktNr, std::uint32_t RecMask,

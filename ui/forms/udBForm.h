@@ -61,6 +61,18 @@ struct TViewButtonMsg {
 // ---------------------------------------------------------------------------
 // TdBForm
 
+// While one exists, an overview made without showing fetches its first list
+// once its window is shown and painted, with "Henter liste …" on its status
+// line, instead of from its constructor (the menu opens its windows so).
+class TListAfterShow {
+ public:
+  TListAfterShow();
+  ~TListAfterShow();
+  TListAfterShow(const TListAfterShow&) = delete;
+  TListAfterShow& operator=(const TListAfterShow&) = delete;
+  static bool Active();
+};
+
 class TdBForm : public TViewForm {
   Q_OBJECT
  public:
@@ -137,9 +149,17 @@ class TdBForm : public TViewForm {
   void InitOverview(std::int16_t ViewType, std::int16_t OversiktNr, std::uint32_t RecMask,
                     std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& AStr,
                     std::int32_t Option);
+  void showEvent(QShowEvent* Event) override;
+
+ public:
+  // Whether the first list is still to be fetched (the window shown first).
+  bool FirstListPending() const { return firstListPending_; }
 
  private:
   void BindTable(TdbView* Table);
+  // Fetches the list put off until the window was shown.
+  void FetchFirstList();
+  bool firstListPending_ = false;
   TdbView* table_ = nullptr;
   std::int32_t option_ = 0;
 };

@@ -1,6 +1,7 @@
 // Editing a cell of the grid in place: a text box, a date box, or a check
 // cell ("#Y"/"#N") that toggles at once.
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -24,15 +25,22 @@ class TCellEdit::TKeyFilter : public QObject {
       auto* key = static_cast<QKeyEvent*>(event);
       if (edit_->HandleKey(key->key())) return true;
     } else if (event->type() == QEvent::FocusOut) {
-      // Closed after the control has finished its own exit handling; a
-      // later editor opened meanwhile stays open.
+      // Closed after the control has finished its own exit handling. The
+      // control is the call's context: once this editor and its control are
+      // gone (a later editor opened, the grid or its window freed) the call
+      // is dropped, and it touches nothing the editor no longer owns.
       QPointer<TView> view = edit_->View;
-      const std::uint64_t serial = edit_->serial_;
+      QWidget* control = edit_->Control;
       QMetaObject::invokeMethod(
-          view,
-          [view, serial] {
-            if (view && view->CellEditor() != nullptr && view->CellEditor()->serial_ == serial)
-              view->CloseCellEdit();
+          control,
+          [view, control] {
+            if (!view) return;
+            TCellEdit* open = view->CellEditor();
+            if (open == nullptr || open->Control != control) return;
+            // The window was closed meanwhile (Escape, the close box): what
+            // was typed is left, as leaving a window leaves its entries.
+            if (!view->window()->isVisible()) view->DropCellEdit();
+            else view->CloseCellEdit();
           },
           Qt::QueuedConnection);
     }
@@ -45,7 +53,6 @@ class TCellEdit::TKeyFilter : public QObject {
 
 TCellEdit::TCellEdit(TView* view, std::int32_t lineNr, std::int32_t colNr)
     : ColNr(colNr), LineNr(lineNr), View(view) {
-  serial_ = ++view->cellEditSerial_;
   OrgText = view->Cell(lineNr, colNr);
   Kind = view->IsDateColumn(colNr) ? 2 : 1;
   if (IsSymbolCell(OrgText)) Kind = 3;
@@ -64,12 +71,15 @@ TCellEdit::TCellEdit(TView* view, std::int32_t lineNr, std::int32_t colNr)
   }
   Control->hide();
   if (auto* line = qobject_cast<QLineEdit*>(Control)) line->setFrame(false);
+  controlGuard_ = Control;
   filter_ = new TKeyFilter(this, Control);
   Control->installEventFilter(filter_);
 }
 
 TCellEdit::~TCellEdit() {
-  if (Control != nullptr) {
+  // The control goes with the grid when the grid is freed first (an exit
+  // handler may free the window while this editor finishes).
+  if (controlGuard_) {
     filter_->Detach();
     Control->removeEventFilter(filter_);
     Control->hide();
@@ -118,15 +128,22 @@ void TCellEdit::SetText(const std::string& Text) {
 void TCellEdit::Finish() {
   std::string text;
   GetText(text);
+  // The exit handler may ask the user (a nested event loop) or fetch the
+  // list again: the grid may be gone or hold other lines when it returns.
+  QPointer<TView> view = View;
+  const std::uint64_t lines = View->linesGeneration_;
   View->SetCell(LineNr, ColNr, text);
   View->PaintLine(LineNr);
   if (View->OnEditCellExit) {
     if (Modified()) {
-      View->OnEditCellExit(View, LineNr, ColNr, OrgText, text);
-      View->DoListChanged();
+      const TOnEditCellExit handler = View->OnEditCellExit;
+      handler(View, LineNr, ColNr, OrgText, text);
+      if (!view || view->linesGeneration_ != lines || LineNr >= view->LineCount()) return;
+      view->DoListChanged();
+      if (!view || view->linesGeneration_ != lines || LineNr >= view->LineCount()) return;
     }
-    View->SetCell(LineNr, ColNr, text);
-    View->PaintLine(LineNr);
+    view->SetCell(LineNr, ColNr, text);
+    view->PaintLine(LineNr);
   }
 }
 
@@ -166,7 +183,12 @@ void TView::StartCellEdit(std::int32_t LineNr, std::int32_t ColNr) {
     SetCell(LineNr, ColNr, text);
     PaintLine(LineNr);
   }
+  // Closing the editor before runs its exit handler, which may free the
+  // window or fetch the list again.
+  QPointer<TView> self(this);
+  const std::uint64_t lines = linesGeneration_;
   CloseCellEdit();
+  if (!self || linesGeneration_ != lines || LineNr >= LineCount()) return;
   cellEdit_ = std::move(edit);
   if (cellEdit_->Kind != 3) cellEdit_->Show();
   if (OnEditCellEnter) OnEditCellEnter(this, LineNr, ColNr, text);
@@ -176,4 +198,19 @@ void TView::CloseCellEdit() {
   if (!cellEdit_) return;
   std::unique_ptr<TCellEdit> edit = std::move(cellEdit_);
   edit->Finish();
+}
+
+void TView::DropCellEdit() { cellEdit_.reset(); }
+
+bool TView::CellEditorHasFocus() const {
+  if (!cellEdit_ || cellEdit_->Control == nullptr) return false;
+  QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && (focus == cellEdit_->Control || cellEdit_->Control->isAncestorOf(focus));
+}
+
+void TView::hideEvent(QHideEvent* Event) {
+  QFrame::hideEvent(Event);
+  // The grid's window is closing: an open editor goes without storing, so
+  // that nothing of the closing window runs for it later.
+  if (cellEdit_ && !window()->isVisible()) DropCellEdit();
 }

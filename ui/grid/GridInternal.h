@@ -18,6 +18,7 @@ class TViewBox : public QWidget {
   long PaintCount() const { return paintCount_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

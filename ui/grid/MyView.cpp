@@ -8,7 +8,9 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -131,6 +133,17 @@ void TViewBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   view_->PaintRows(painter, event->rect());
   ++paintCount_;
+}
+
+bool TViewBox::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const std::string whole = view_->CellToolTip(help->pos());
+    if (whole.empty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), QString::fromStdString(whole), this);
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void TViewBox::mousePressEvent(QMouseEvent* event) { view_->BoxMouseDown(event); }
@@ -549,6 +562,7 @@ bool TView::DeleteLine(std::int32_t LineNr) {
   const bool selected = lines_->IsSelected(LineNr);
   if (cellEdit_ && cellEdit_->LineNr == LineNr) cellEdit_.reset();
   const bool ok = lines_->DeleteLine(LineNr);
+  if (ok) ++linesGeneration_;
   if (ok) {
     if (CurrentLineNr == LineNr) CurrentLineNr = -1;
     else if (CurrentLineNr > LineNr) --CurrentLineNr;
@@ -564,6 +578,7 @@ bool TView::DeleteLine(std::int32_t LineNr) {
 
 void TView::ClearLines() {
   cellEdit_.reset();
+  ++linesGeneration_;
   lines_->ClearLines();
   CurrentLineNr = -1;
   TopLine = 0;
@@ -707,6 +722,7 @@ void TView::CopyFromList(const TStrFpList& List) {
 std::unique_ptr<TStrFpList> TView::TakeList(std::unique_ptr<TStrFpList> List) {
   if (!List) List = std::make_unique<TStrFpList>();
   cellEdit_.reset();
+  ++linesGeneration_;
   for (TViewColumn* panel : panels_) delete panel;
   panels_.clear();
   sumButtons_.clear();
@@ -912,6 +928,7 @@ std::int32_t TView::DeleteFpsText(const std::string& Text) {
   {
     HeldUpdates held(*this);
     cellEdit_.reset();
+    ++linesGeneration_;
     n = lines_->DeleteFpsText(Text);
     if (n > 0) CurrentLineNr = -1;
   }
@@ -1208,9 +1225,13 @@ void TView::DrawLine(QPainter& Canvas, std::int32_t LineNr, int Y) {
     const TViewColumn* panel = panels_[c];
     const int left = panel->x() + 4;
     const QRect cellRect(left, Y, std::max(0, panel->width() - 5), RowHeight);
-    const std::string s(cells[c]);
+    std::string s(cells[c]);
     int x = left;
     if (panel->RightAligned()) {
+      // A number wider than its column would lose its leading digits and
+      // show another number: it is shown cut on the left with a mark, its
+      // whole value in the cell's tool tip.
+      s = FittedCellText(metrics, s, panel->width() - 5 - 3);
       const int tw = metrics.horizontalAdvance(QString::fromStdString(s));
       x = left + (panel->width() - 5) - tw - 3;
     }
@@ -1225,6 +1246,32 @@ void TView::DrawLine(QPainter& Canvas, std::int32_t LineNr, int Y) {
       return;
     }
   }
+}
+
+std::string TView::FittedCellText(const QFontMetrics& Metrics, const std::string& Text, int Room) {
+  const QString text = QString::fromStdString(Text);
+  if (IsSymbolCell(Text) || Metrics.horizontalAdvance(text) <= Room) return Text;
+  return Metrics.elidedText(text, Qt::ElideLeft, std::max(Room, 0)).toStdString();
+}
+
+std::string TView::ShownCellText(std::int32_t LineNr, std::int32_t ColNr) const {
+  const TViewColumn* panel = Column(ColNr);
+  std::string text = Cell(LineNr, ColNr);
+  if (panel == nullptr || !panel->RightAligned()) return text;
+  return FittedCellText(QFontMetrics(box_->font()), text, panel->width() - 5 - 3);
+}
+
+std::string TView::CellToolTip(const QPoint& BoxPoint) const {
+  std::int32_t line = -1, col = -1;
+  if (!LineAtBoxPoint(BoxPoint.x(), BoxPoint.y(), line) ||
+      !ColumnAtX(BoxPoint.x(), col))
+    return {};
+  const std::string whole = Cell(line, col);
+  const TViewColumn* panel = Column(col);
+  if (panel == nullptr || IsSymbolCell(whole)) return {};
+  const int room = panel->width() - 5 - (panel->RightAligned() ? 3 : 0);
+  if (QFontMetrics(box_->font()).horizontalAdvance(QString::fromStdString(whole)) <= room) return {};
+  return whole;
 }
 
 void TView::DrawCellDefault(QPainter& Canvas, std::int32_t LineNr, std::int32_t ColNr, int x, int y,

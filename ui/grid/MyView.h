@@ -31,6 +31,8 @@
 // only.
 
 #include <QFrame>
+#include <QFontMetrics>
+#include <QPointer>
 #include <QPixmap>
 #include <QRect>
 
@@ -228,7 +230,7 @@ class TCellEdit : public TCellEditBase {
  private:
   class TKeyFilter;
   TKeyFilter* filter_ = nullptr;
-  std::uint64_t serial_ = 0;  // tells this editor from a later one
+  QPointer<QWidget> controlGuard_;  // null once the control is gone
 };
 
 // ---------------------------------------------------------------------------
@@ -500,6 +502,18 @@ class TView : public QFrame, public TLinkView {
   bool EditAllowed(std::int32_t LineNr, std::int32_t ColNr);
   void StartCellEdit(std::int32_t LineNr, std::int32_t ColNr);
   void CloseCellEdit();
+  // Closes the open editor without storing what it holds.
+  void DropCellEdit();
+  // Whether the open cell editor has the keyboard focus.
+  bool CellEditorHasFocus() const;
+  // The text the grid shows in a cell: a number wider than its column is
+  // cut on the left behind a mark ("…"), never shown with digits missing.
+  std::string ShownCellText(std::int32_t LineNr, std::int32_t ColNr) const;
+  // The whole text of the cell under a point of the row area when the cell
+  // cannot show it all; empty otherwise (the row area's tool tip).
+  std::string CellToolTip(const QPoint& BoxPoint) const;
+  // Text, cut on the left behind a mark when it is wider than Room pixels.
+  static std::string FittedCellText(const QFontMetrics& Metrics, const std::string& Text, int Room);
 
   // ---- search (GridSearch.cpp) ---------------------------------------------------------
   // The modal search box for a column (right click on its header panel).
@@ -583,6 +597,7 @@ class TView : public QFrame, public TLinkView {
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
@@ -605,7 +620,9 @@ class TView : public QFrame, public TLinkView {
   bool firstSizeKnown_ = false;
   bool savedSelection_ = false;  // some line may carry the saved-selection bit
   bool receiving_ = false;       // a view reply is arriving
-  std::uint64_t cellEditSerial_ = 0;
+  // Counts the times the lines were cleared or replaced, so that an editor
+  // closing after a reload does not write into another line.
+  std::uint64_t linesGeneration_ = 0;
 
   // Paint-time state of the row area.
   void PaintRows(QPainter& Canvas, const QRect& Area);

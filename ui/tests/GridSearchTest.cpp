@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <functional>
 #include <string>
@@ -26,6 +29,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/SmallDialogs.h"
+#include "ui/forms/UViewForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
 
@@ -485,3 +489,161 @@ TEST_F(GridTools, PrintListMakesAPreviewOfTheLines) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// An editing grid in its window: the keys a user presses in an edited cell.
+
+namespace {
+
+// The key arrives from a running event loop, as a user's key does, and what
+// it sets off is run.
+void PressFromTheLoop(QPointer<QWidget> Target, Qt::Key Key) {
+  QEventLoop loop;
+  QTimer::singleShot(0, [Target, Key] {
+    if (Target) QTest::keyPress(Target, Key);
+    if (Target) QTest::keyRelease(Target, Key);
+  });
+  QTimer::singleShot(200, &loop, &QEventLoop::quit);
+  loop.exec();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+class EditingGridWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::TestApp();
+    form = new TViewForm(nullptr);
+    form->resize(600, 400);
+    TView& view = *form->View;
+    view.SetHeader("CAS1020Name\r\nIS0608Kg");
+    for (int i = 0; i < 3; ++i) view.AddLine(L({"line" + std::to_string(i), "1"}), 11 + i);
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+  }
+  void TearDown() override { delete form.data(); }
+
+  // Clicks the name cell of Line and types Text into its editor.
+  QPointer<QWidget> TypeInto(int Line, const std::string& Text) {
+    TView& view = *form->View;
+    const TViewColumn* panel = view.Column(0);
+    QTest::mouseClick(view.RowArea(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(panel->x() + panel->width() / 2, view.LineTop(Line) + view.RowHeight / 2));
+    TCellEdit* edit = view.CellEditor();
+    if (edit == nullptr || edit->TextEdit == nullptr) return nullptr;
+    edit->TextEdit->selectAll();
+    QTest::keyClicks(edit->TextEdit, QString::fromStdString(Text));
+    return edit->TextEdit;
+  }
+
+  QPointer<TViewForm> form;
+  testsupport::TempWorkFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(EditingGridWindow, EscapeClosesTheWindowAndLeavesWhatWasTyped) {
+  int exits = 0;
+  form->View->OnEditCellExit = [&](TView*, int, int, const std::string&, std::string&) { ++exits; };
+  int changes = 0;
+  form->View->OnListChanged = [&](TView*) { ++changes; };
+  QPointer<QWidget> edit = TypeInto(1, "fig");
+  ASSERT_NE(edit, nullptr);
+  PressFromTheLoop(edit, Qt::Key_Escape);
+  EXPECT_TRUE(form.isNull() || !form->isVisible());
+  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(EditingGridWindow, EnterMovesTheEditorDownAndTabLeavesTheCellStoringWhatWasTyped) {
+  std::vector<std::string> exits;
+  int opened = 0;
+  form->View->OnEditCellExit = [&](TView*, int line, int, const std::string& org, std::string& text) {
+    exits.push_back(std::to_string(line) + ":" + org + "->" + text);
+  };
+  form->OnListDoubleClicked = [&](std::int32_t, std::int32_t) { ++opened; };
+  QPointer<QWidget> edit = TypeInto(0, "fig");
+  ASSERT_NE(edit, nullptr);
+  PressFromTheLoop(edit, Qt::Key_Return);
+  ASSERT_FALSE(form.isNull());
+  EXPECT_TRUE(form->isVisible());
+  // Enter is the editor's: the next line is edited, no record is opened.
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(form->View->Cell(0, 0), "fig");
+  ASSERT_NE(form->View->CellEditor(), nullptr);
+  EXPECT_EQ(form->View->CellEditor()->LineNr, 1);
+  QPointer<QWidget> next = form->View->CellEditor()->TextEdit;
+  next->setFocus();
+  QTest::keyClicks(next, "kiwi");
+  PressFromTheLoop(next, Qt::Key_Tab);
+  ASSERT_FALSE(form.isNull());
+  EXPECT_EQ(form->View->CellEditor(), nullptr);
+  EXPECT_EQ(form->View->Cell(1, 0), "line1kiwi");
+  EXPECT_EQ(exits, (std::vector<std::string>{"0:line0->fig", "1:line1->line1kiwi"}));
+}
+
+// An exit handler that asks the user: the window is closed and freed while
+// the question is up; the grid's editor ends without touching what is gone.
+TEST_F(EditingGridWindow, AWindowFreedWhileTheExitHandlerAsksEndsTheEditQuietly) {
+  form->View->OnEditCellExit = [&](TView*, int, int, const std::string&, std::string&) {
+    QEventLoop asking;
+    QTimer::singleShot(0, [&] {
+      delete form.data();
+      asking.quit();
+    });
+    asking.exec();
+  };
+  QPointer<QWidget> edit = TypeInto(1, "fig");
+  ASSERT_NE(edit, nullptr);
+  PressFromTheLoop(edit, Qt::Key_Return);
+  EXPECT_TRUE(form.isNull());
+}
+
+// An exit handler that fetches the list again: what was typed does not land
+// in the line that now stands where the edited one stood.
+TEST_F(EditingGridWindow, AListFetchedAgainByTheExitHandlerKeepsItsLines) {
+  form->View->OnEditCellExit = [&](TView* view, int, int, const std::string&, std::string&) {
+    view->ClearLines();
+    view->AddLine(L({"fresh", "2"}), 21);
+    view->AddLine(L({"other", "3"}), 22);
+  };
+  QPointer<QWidget> edit = TypeInto(0, "fig");
+  ASSERT_NE(edit, nullptr);
+  PressFromTheLoop(edit, Qt::Key_Tab);
+  ASSERT_FALSE(form.isNull());
+  EXPECT_EQ(form->View->Cell(0, 0), "fresh");
+  EXPECT_EQ(form->View->Cell(1, 0), "other");
+}
+
+// A number wider than its column is never shown with its leading digits
+// missing: it is cut behind a mark, and its tool tip holds the whole value.
+TEST_F(GridTools, ANumberWiderThanItsColumnShowsAMarkAndItsWholeValueInTheToolTip) {
+  Fill("AS1020Name\r\nIS0608Kr\r\nJS0406Nr", {L({"Berg", "1 000,00", "1001"}), L({"Dal", "5", "7"})});
+  view_->show();
+  QApplication::processEvents();
+  const struct {
+    int col;
+    int width;
+    std::string whole;
+  } cases[] = {{1, 30, "1 000,00"}, {2, 22, "1001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.whole);
+    TViewColumn* panel = view_->Column(c.col);
+    panel->resize(c.width, panel->height());
+    const std::string shown = view_->ShownCellText(0, c.col);
+    ASSERT_NE(shown, c.whole);
+    // The mark first, then the last digits: never a shorter number alone.
+    EXPECT_EQ(shown.rfind("…", 0), 0u) << shown;
+    const std::string rest = shown.substr(std::string("…").size());
+    EXPECT_EQ(c.whole.substr(c.whole.size() - rest.size()), rest);
+    const QPoint at(panel->x() + panel->width() / 2, view_->LineTop(0) + view_->RowHeight / 2);
+    QHelpEvent help(QEvent::ToolTip, at, view_->RowArea()->mapToGlobal(at));
+    QApplication::sendEvent(view_->RowArea(), &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), c.whole);
+    // A short number in the same column is shown whole, without a tip.
+    EXPECT_EQ(view_->ShownCellText(1, c.col), view_->Cell(1, c.col));
+    EXPECT_EQ(view_->CellToolTip(QPoint(at.x(), view_->LineTop(1) + view_->RowHeight / 2)), "");
+  }
+}

@@ -183,3 +183,39 @@ TEST_F(ListArrival, ClosingTheWindowWhileItsListArrivesLeavesTheLinkInStep) {
   EXPECT_FALSE(link->LinkLostFlag);
   EXPECT_EQ(ui.EndProgramCount, 0);
 }
+
+// A window the menu opens shows first, painted with "Henter liste …" on its
+// status line, and fetches its list then; the list arrives complete.
+TEST_F(ListArrival, AWindowTheMenuOpensShowsBeforeItsListIsFetched) {
+  struct FirstPaint : QObject {
+    TdBForm* form = nullptr;
+    bool painted = false;
+    QString message;
+    int lines = -1;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && !painted) {
+        painted = true;
+        message = form->StatusBar->currentMessage();
+        lines = form->View->LineCount();
+      }
+      return false;
+    }
+  } first;
+  {
+    TListAfterShow afterShow;
+    form = OpenOverview();
+  }
+  // Made, not yet fetched.
+  EXPECT_TRUE(form->FirstListPending());
+  EXPECT_EQ(form->View->LineCount(), 0);
+  first.form = form;
+  form->installEventFilter(&first);
+  form->show();
+  QTRY_VERIFY_WITH_TIMEOUT(!form->FirstListPending() && !form->View->Receiving(), 10000);
+  form->removeEventFilter(&first);
+  EXPECT_TRUE(first.painted);
+  EXPECT_EQ(first.message.toStdString(), "Henter liste, venter på serveren …");
+  EXPECT_EQ(first.lines, 0);
+  EXPECT_EQ(testsupport::LineFps(*form->View), AllFps());
+  EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());
+}
