@@ -588,15 +588,16 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
     const std::int32_t target = ReadRecordHeader(record).RecNo;
     std::string old;
     const bool exists = target > 0 && LoadRecord(t, target, old);
+    std::string refused;
     if (!MayReach(s, t, TRecordAccess::Write, exists ? target : 0, exists ? old : std::string(),
-                  record))
-      return r;
+                  record, true, &refused))
+      return RefusedWrite(t, refused);
     // Its links and its numbers.
     if (const std::string why =
             StoredValuesRefusal(s, t, exists ? old : std::string(), record);
         !why.empty()) {
       Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
-      return r;
+      return RefusedWrite(t, why);
     }
   }
   if (hooks) {
@@ -608,7 +609,7 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
         const std::string why = hooks->BeforeStore(*context, target, record);
         if (!why.empty()) {
           Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
-          return r;
+          return RefusedWrite(t, why);
         }
       }
     }
@@ -616,7 +617,7 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
   std::string stored, why;
   if (!StoreRecord(s, t, std::move(record), !save && mode == 0, stored, why)) {
     Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
-    return r;
+    return RefusedWrite(t, why);
   }
   const std::int32_t fp = ReadRecordHeader(stored).RecNo;
   if (hooks && hooks->AfterStore) hooks->AfterStore(*context, fp, sent);
