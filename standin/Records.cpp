@@ -598,15 +598,16 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
     const std::int32_t target = ReadRecordHeader(record).RecNo;
     std::string old;
     const bool exists = target > 0 && LoadRecord(t, target, old);
+    std::string refused;
     if (!MayReach(s, t, TRecordAccess::Write, exists ? target : 0, exists ? old : std::string(),
-                  record))
-      return r;
+                  record, true, &refused))
+      return RefusedWrite(t, refused);
     // Its links and its numbers.
     if (const std::string why =
             StoredValuesRefusal(s, t, exists ? old : std::string(), record);
         !why.empty()) {
       Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
-      return r;
+      return RefusedWrite(t, why);
     }
   }
   if (hooks) {
@@ -618,7 +619,7 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
         const std::string why = hooks->BeforeStore(*context, target, record);
         if (!why.empty()) {
           Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
-          return r;
+          return RefusedWrite(t, why);
         }
       }
     }
@@ -635,7 +636,7 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
   if (!StoreRecord(s, t, std::move(record), !save && mode == 0, stored, why)) {
     store_.Rollback();
     Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
-    return r;
+    return RefusedWrite(t, why);
   }
   const std::int32_t fp = ReadRecordHeader(stored).RecNo;
   HoldAfterStore(t, fp);

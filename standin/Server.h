@@ -334,8 +334,11 @@ class TStandInServer {
   bool OwnUserRecord(TSession& s, std::string& record);
   bool TableRequestRefused(TSession& s, std::int32_t command, const TRegisteredTable& t,
                            TReply& reply);
+  // The reply to a refused record write: Result 0 and the reason.
+  static TReply RefusedWrite(const TRegisteredTable& t, const std::string& why);
   bool MayReach(TSession& s, const TRegisteredTable& t, TRecordAccess access, std::int32_t fp,
-                std::string_view stored, std::string_view sent = {}, bool log = true);
+                std::string_view stored, std::string_view sent = {}, bool log = true,
+                std::string* why = nullptr);
   // What a record to be stored holds beyond the rights table's rule: the
   // links an outside login writes (to records it owns; Stored: the record
   // as stored, empty for a new one). Empty allows; else why not.

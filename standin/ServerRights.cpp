@@ -250,13 +250,15 @@ bool TStandInServer::TableRequestRefused(TSession& s, std::int32_t command,
     out.WriteText("00");
     out.WriteText("");
     reply.Body = out.Bytes();
+  } else if (command == srWriteRecord || command == srSaveRecord) {
+    reply = RefusedWrite(t, why);
   }
   return true;
 }
 
 bool TStandInServer::MayReach(TSession& s, const TRegisteredTable& t, TRecordAccess access,
                               std::int32_t fp, std::string_view stored, std::string_view sent,
-                              bool log) {
+                              bool log, std::string* reason) {
   std::string why;
   if (s.Setup) {
     if (!(access == TRecordAccess::Write && t.Name == kUserTableName)) why = "set-up login";
@@ -273,6 +275,7 @@ bool TStandInServer::MayReach(TSession& s, const TRegisteredTable& t, TRecordAcc
   if (log)
     Log(t.Name + " " + std::to_string(fp) + " refused to connection " + std::to_string(s.Id) +
         ": " + why);
+  if (reason != nullptr) *reason = why;
   return false;
 }
 
@@ -372,4 +375,17 @@ std::int32_t TStandInServer::FileMadeBy(const std::string& clientPath) {
 
 void TStandInServer::SetFileMadeBy(const std::string& clientPath, std::int32_t userFp) {
   store_.PutValue(MadeByKey(clientPath), std::to_string(userFp));
+}
+
+TReply TStandInServer::RefusedWrite(const TRegisteredTable& t, const std::string& why) {
+  // Result 0 and the reason as one text, shorter than the record, so that
+  // a client never takes it for the stored record.
+  TReply r;
+  std::string text = why;
+  const std::size_t room = t.RecordSize > 1 ? static_cast<std::size_t>(t.RecordSize) - 1 : 0;
+  if (text.size() > room) text.resize(room);
+  TFieldStream out;
+  out.WriteText(text);
+  r.Body = out.Bytes();
+  return r;
 }

@@ -72,6 +72,13 @@ constexpr const char* kOfficeOnlyCaption =
     ", ¦database er låst, kan bare oppdateres fra kontoret¦database locked, updateded from office "
     "only¦databasen er låst, kan bare endrast fra kontoret ";
 
+// "Feil ved lagring", and the server's reason when its refusal gave one.
+std::string SavingRefusedText() {
+  const std::string why = dBLink != nullptr ? dBLink->LastRefusal : std::string();
+  if (why.empty()) return kErrorSaving;
+  return "¦Feil ved lagring: " + why + "¦Error saving data: " + why + "¦¦";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -309,7 +316,7 @@ void TdbView::SaveFromEditForm(TEntityWindow*, TRecordEditForm* EditForm) {
     // A copy without number is stored first, so that the dependent records
     // copied by AfterCopySaved can refer to it.
     if (HeaderRecNo(record) <= 0 && !WriteKeepLock(record)) {
-      UiBridge().MessageDlg(kErrorSaving, TMsgDlgType::Error, mbOK);
+      UiBridge().MessageDlg(SavingRefusedText(), TMsgDlgType::Error, mbOK);
       if (TEditFormControl* control = ControlOf(EditForm)) control->SaveFailed();
       return;
     }
@@ -329,7 +336,7 @@ void TdbView::SaveFromEditForm(TEntityWindow*, TRecordEditForm* EditForm) {
     saved = WriteRecord(record);
   }
   if (!saved) {
-    UiBridge().MessageDlg(kErrorSaving, TMsgDlgType::Error, mbOK);
+    UiBridge().MessageDlg(SavingRefusedText(), TMsgDlgType::Error, mbOK);
     if (TEditFormControl* control = ControlOf(EditForm)) control->SaveFailed();
     return;
   }

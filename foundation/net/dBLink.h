@@ -412,6 +412,9 @@ class TLink : public TLinkOperations {
   // 0 when the server did the work, 0 when it refused (its reason is in S1);
   // 0 as well when the exchange failed.
   std::int32_t LastQueryResult = 0;
+  // Why the server refused the last record write or save (the text its
+  // refusal carries); empty when it gave none or the last one was stored.
+  std::string LastRefusal;
   // Short-hands over QueryDataBase: the values named go out and come back;
   // the other integers go out as 0 and the other texts empty.
   bool QueryS1(std::int32_t Table, std::int16_t QueryType, std::string& S1);

@@ -377,8 +377,13 @@ bool TLink::WriteRecord(std::int32_t Table, void* Record, std::int32_t Size, std
   msg.WriteByte(Mode);
   msg.WriteInt32(Kind);
   msg.WriteBlock(Record, Size);
+  LastRefusal.clear();
   if (!Exchange(msg)) return false;
-  if (msg.Header.Result < 1) return false;
+  if (msg.Header.Result < 1) {
+    // A refusal may carry the server's reason.
+    msg.ReadText(LastRefusal);
+    return false;
+  }
   if (!msg.ReadBlock(Record, Size)) {
     DebugError("TLink.WriteRecord: the stored record did not come back whole, table " +
                IntText(Table));
@@ -397,8 +402,13 @@ bool TLink::SaveRecord(std::int32_t Table, void* Record, std::int32_t Size,
   msg.WriteInt32(Kind);
   msg.WriteInt32(OversiktNr);
   msg.WriteBlock(Record, Size);
+  LastRefusal.clear();
   if (!Exchange(msg)) return false;
-  if (!msg.ReadBlock(Record, Size)) return false;
+  if (!msg.ReadBlock(Record, Size)) {
+    // No record came back: a refusal may carry the server's reason.
+    if (msg.Header.Result < 1) msg.ReadText(LastRefusal);
+    return false;
+  }
   msg.ReadText(LineText);
   return true;
 }

@@ -534,6 +534,32 @@ TEST_F(MedlemForms, AMemberLoginReachesOnlyItsOwnMemberOnTheServer) {
 
 // ---------------------------------------------------------------------------
 
+// A save the server refuses says why: a member's own login that saves a
+// new member is told the server's reason, not only "Feil ved lagring", and
+// the form stays with what was typed.
+TEST_F(MedlemForms, ARefusedSaveShowsTheServersReason) {
+  const std::int32_t own = AddMember(63, "Eigen", "Medlem", "PRODUSENT");
+  AddMemberUser("medlem63", "Medlem-Pw-63", own);
+  ASSERT_TRUE(AsUser("medlem63", "Medlem-Pw-63", [&] {
+    TMedlemEdit* f = OpenNew();
+    ASSERT_NE(f, nullptr);
+    SetFieldText(f, "EForNavn", "Ny");
+    SetFieldText(f, "EEtterNavn", "Medlem");
+    SetFieldText(f, "ENr", "640");
+    const std::size_t before = ui_.Messages.size();
+    f->OKBtn->click();
+    Settle();
+    ASSERT_GT(ui_.Messages.size(), before);
+    const std::string said = ui_.Messages.back().text;
+    EXPECT_TRUE(Has(said, "Feil ved lagring: ")) << said;
+    EXPECT_TRUE(Has(said, "login")) << "the server's reason: " << said;
+    EXPECT_TRUE(f->isVisible()) << "the form stays";
+    f->close();
+    Settle();
+  }));
+  EXPECT_EQ(Member(640).Header.RecNo, 0) << "nothing stored";
+}
+
 TEST_F(MedlemForms, CombiningDeletesTheMergedMembersOnlyWhenTheCombineSucceeded) {
   const std::int32_t keep = AddMember(71, "Ola", "Behold", "PRODUSENT");
   const std::int32_t b = AddMember(72, "Kari", "Andre", "PRODUSENT");
