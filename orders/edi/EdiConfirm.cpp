@@ -15,7 +15,9 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/WorkFolder.h"
+#include "foundation/net/dBLink.h"
 #include "orders/MyEDI.h"
+#include "orders/edi/EdiExchangeProfile.h"
 #include "orders/edi/EdiExchangeScreens.h"
 #include "orders/edi/EdiImport.h"
 #include "orders/edi/EdiWorkbenchSteps.h"
@@ -43,6 +45,17 @@ std::int64_t OwnGln() {
 
 // An order response built and handed to the file exchange; true when it
 // counts as sent. The message gets the response's file name and number.
+// Whether exchange profile ProfileNo names a peer to upload to: a server
+// of its own or the file service. A message read from a file carries
+// profile 0, which an office may have set up for its buyer.
+bool ProfileHasPeer(int ProfileNo) {
+  if (ProfileNo < 0 || ProfileNo >= static_cast<int>(TEdiProfiles().size())) return false;
+  std::string text;
+  if (dBLink) dBLink->ReadServerConfig(EdiOrderSettingsFile, text);
+  const TEdiProfile p = EdiProfilesFromText(text)[static_cast<std::size_t>(ProfileNo)];
+  return p.UseInternalFTP || !TrimText(p.Server).empty();
+}
+
 bool SendOrderResponse(TEdiWorkbench& Bench, TEDIRecord& Message) {
   std::int32_t number = 0;
   if (!dBEDI->NextConfirmationNumber(Message.SalesOrg.get(), number)) number = 0;
@@ -58,7 +71,7 @@ bool SendOrderResponse(TEdiWorkbench& Bench, TEDIRecord& Message) {
   // A message read from a file came by no exchange profile: nothing to
   // upload through. The office is told what to set up and where; the
   // response waits in the file BuildOrderResponse saved.
-  if (!sent && Message.ProfileNo <= 0 && !LoginProfile.SubPacker) {
+  if (!sent && Message.ProfileNo <= 0 && !ProfileHasPeer(Message.ProfileNo) && !LoginProfile.SubPacker) {
     const std::string why =
         "¦Ordrebekreftelsen ble ikke sendt: meldingen kom fra en fil og har ingen FTP-profil¦The "
         "order response was not sent: the message came from a file and has no FTP profile¦"

@@ -42,6 +42,7 @@
 #include "sorting/checkweigh/KontrollVegeEdit.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "ui/forms/UMyLanForm.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PrintingSystem.h"
@@ -454,7 +455,8 @@ TEST_F(PalleEditForm, TheStockFollowsChangedPackagesOnlyOnAPalletInStoreYoungerT
   ASSERT_TRUE(g);
   g->SetRowItem(0, ItemRecord(vare).get());
   TypePackages(*g, 0, 30);
-  ui_.Answers.push_back(mrNo);
+  // "Lagre endringer ?": No.
+  testsupport::WhenModal<TEditKeepChange>([](TEditKeepChange* q) { q->BtnNo->click(); });
   QTest::mouseClick(g->CloseBtn, Qt::LeftButton);
   Settle();
   EXPECT_EQ(Stock(vare), 160);

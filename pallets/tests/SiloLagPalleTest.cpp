@@ -49,6 +49,7 @@
 #include "records/pallets/FraktbrevItemRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "ui/forms/UMyLanForm.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
@@ -666,7 +667,8 @@ TEST_F(SiloPallets, ItsPalletsMoveStockAsPalletsMadeInThePalletForm) {
   EXPECT_EQ(inStore(), 44);
   Type(p->Rows[1].EAntall, "3");
   EXPECT_EQ(inStore(), 43);
-  ui_.Answers.push_back(mrNo);
+  // "Lagre endringer ?": No.
+  testsupport::WhenModal<TEditKeepChange>([](TEditKeepChange* q) { q->BtnNo->click(); });
   QTest::keyClick(p, Qt::Key_Escape);
   Settle();
   EXPECT_FALSE(p);
