@@ -270,15 +270,7 @@ bool InPeriod(const TPaymentRecord& p, const TListRequest& r) {
 std::string Money(double v) { return FloatText(2, v); }
 std::string DayCell(std::int32_t d) { return d > 0 ? DateText(true, true, d) : std::string(); }
 
-// An amount column keeps room for a total of millions with its sign and
-// grouping ("-1 234 567,89"), which its sum line shows under the lines.
-constexpr int kMoneyWidth = 13;
-
 TViewField Column(char Type, int Width, const char* Title) {
-  if (Type == 'I') {
-    const int width = std::max(Width, kMoneyWidth);
-    return ViewColumn('S', 0, 0, Type, 'S', width, width, Title);
-  }
   return ViewColumn('S', 0, 0, Type, 'S', 4, Width, Title);
 }
 

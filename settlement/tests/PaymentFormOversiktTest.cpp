@@ -358,22 +358,3 @@ TEST_F(PaymentFormOversikt, TheSumsLeaveACancelledSettlementOut) {
   delete view;
 }
 
-// The amount columns keep room for a total of millions: the sum line of
-// "Trekk" shows "-1 234 567,50" whole.
-TEST_F(PaymentFormOversikt, TheAmountColumnsShowAWholeTotal) {
-  const std::int32_t aasen = Member(1001, "Aasen");
-  const std::int32_t berg = Member(1002, "Berg");
-  Settlement(aasen, 1001, 0, 0, 617283.75);
-  Settlement(berg, 1002, 0, 0, 617283.75);
-  auto* view = new TPaymentOversikt(nullptr, &payments_, 1, 0);
-  view->show();
-  Settle();
-  TView& v = *view->View;
-  std::int32_t trekk = -1;
-  ASSERT_TRUE(v.FindColumn("¦Trekk¦Deductions¦Trekk¦¦", trekk, 1, false));
-  const std::int32_t sum = v.LineCount() - 1;
-  const std::string total = TrimText(v.Cell(sum, trekk));
-  EXPECT_EQ(total, "1 234 567,50");
-  EXPECT_GE(v.ColumnPixelWidth(trekk), v.LinkTextPixelWidth("-" + total)) << total;
-  delete view;
-}
