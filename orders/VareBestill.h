@@ -7,7 +7,6 @@
 
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
-#include "ui/forms/NoteMemo.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TVareBestill : public TMyLanForm2 {
@@ -34,7 +33,7 @@ class TVareBestill : public TMyLanForm2 {
   TMyLabel* LLevering;
   TFKLookup* FKLeveringsmetode;  // code table "LT"
   TMyLabel* LAnmerk;
-  TNoteMemo* MAnmerk;
+  TMyMemo* MAnmerk;
 
   // Without a member the member search opens at once.
   void FormShow() override;

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "ui/forms/NoteMemo.h"
 #include "ui/forms/udBForm.h"
 
 class QGroupBox;
@@ -20,6 +19,7 @@ class TMyBitBtn;
 class TMyCheck;
 class TMyDate;
 class TMyEdit;
+class TMyMemo;
 class QComboBox;
 struct TFKRecord;
 struct TLeveringRecord;
@@ -53,7 +53,7 @@ class TLeveringMasseEditNy : public TdBForm {
   TMyBitBtn* BtnDateOut;
   TFKLookup* FKRom;
   QComboBox* CPosisjon;
-  TNoteMemo* MNote;
+  TMyMemo* MNote;
   TMyEdit* EPrisjustering;
   TMyDate* DHentefrist;
   TFKLookup* FKIfco1;
