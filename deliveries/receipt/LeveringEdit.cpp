@@ -25,7 +25,6 @@
 #include "deliveries/MyLevering.h"
 #include "deliveries/receipt/LeveringEditRules.h"
 #include "deliveries/receipt/PalletCount.h"
-#include "deliveries/receipt/StoreDistribution.h"
 #include "fields/MyFelt.h"
 #include "fields/MySproyt.h"
 #include "foundation/entity/LoginProfile.h"
@@ -527,7 +526,6 @@ void TLeveringEdit::ConnectHandlers() {
   IsRecLockedTimer->disconnect();
   connect(IsRecLockedTimer, &QTimer::timeout, this, [this] { IsRecLockedTimerTimer(); });
   connect(EAntall, &QLineEdit::textEdited, this, [this] { EAntallChange(); });
-  connect(EAntall, &TMyEdit::Exited, this, [this] { EAntallCommitted(); });
   FKHovedGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeFKChanged(); };
   FKUnderGruppe->OnFKChanged = [this](TFKLookup*) { FKUnderGruppeFKChanged(); };
   FKEnhet->OnFKChanged = [this](TFKLookup*) { FKEnhetFKChanged(); };
@@ -895,7 +893,7 @@ void TLeveringEdit::EAntallChange() {
   if (!Typing(EAntall)) return;
   EAntKassarVegd->SetInt(0);
   UpdateAverages();
-  cratesTyped_ = true;
+  DistributeToStore(0);
   if (Rec().VareFp > 0) EVareAnt->SetInt(static_cast<std::int32_t>(Crates()));
   for (int i = 0; i < 4; ++i) EKasser[i]->SetInt(CountPackaging(i));
   if (DBLookupFelt[0]->CurrentFp() > 0) {
@@ -903,15 +901,6 @@ void TLeveringEdit::EAntallChange() {
     for (int i = 1; i < 5; ++i) others += EFeltKasser[i]->GetFloat();
     EFeltKasser[0]->SetFloat(Crates() - others);
   }
-}
-
-void TLeveringEdit::EAntallCommitted() {
-  // The store rows follow the count once it is given (the field left with
-  // a number), never the figures passed on the way to it: 30 typed over as
-  // 42 passes 4, and a text that is no number is no count.
-  if (filling_ || !isVisible() || !cratesTyped_ || !EAntall->HoldsNumber()) return;
-  cratesTyped_ = false;
-  DistributeToStore(store::kCratesTyped);
 }
 
 void TLeveringEdit::EKgEstimertChange() {
