@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -159,13 +158,10 @@ TEST_F(Mail, AComposerThatStaysOpenHasTheMailAndKeepsRunning) {
   SetMailProgramTimeoutMs(100);
   TDesktopMail mail;
   mail.To = {"kunde@example.no"};
-  QElapsedTimer timer;
-  timer.start();
   const TMailReply reply = SendDesktopMail(mail);
   EXPECT_EQ(reply.Result, TMailResult::Handed);
   // Handed over while the composer still runs: the call did not wait for it.
   EXPECT_FALSE(QFileInfo::exists(folder.filePath("ended")));
-  EXPECT_LT(timer.elapsed(), 60000);
   // It was not killed: it ends on its own.
   EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(folder.filePath("ended")); }, 5000));
 }

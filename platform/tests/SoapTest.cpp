@@ -186,9 +186,6 @@ TEST(Soap, AServiceThatDoesNotAnswerEndsTheCallAfterTheReceiveTimeOut) {
     EXPECT_TRUE(r.TimedOut) << call << ": " << r.Error;
     EXPECT_NE(r.Error.find("Receive time-out"), std::string::npos) << r.Error;
     EXPECT_GE(ms, 300) << call;
-    // The receive time-out ended it (the error says so); the bound is one
-    // against a hang.
-    EXPECT_LT(ms, 60000) << call;
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -354,10 +353,8 @@ TEST_F(DbAdminFunctions, ARecordAtAFarPositionWritesNoDataFileLargerThanATableMa
   EXPECT_EQ(info.DataFileSize, std::numeric_limits<std::int32_t>::max());
   // The flush answers at once that the file was not written, and writes
   // none of the gigabytes such a file would take.
-  const auto start = std::chrono::steady_clock::now();
   TStandInTestClient::TQuery flush;
   EXPECT_EQ(Run(*admin, TableFn::Flush, flush).I1, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   EXPECT_FALSE(std::filesystem::exists(server.DataFolder() + "/DATA/Silo.dat"));
   // Once the far record is cut away, the file is written again.
   TStandInTestClient::TQuery cut{2, 0, 0, "", "", ""};

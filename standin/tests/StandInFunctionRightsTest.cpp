@@ -599,7 +599,7 @@ TEST_F(FunctionRights, ALoginWithoutTheWriteRightTakesNoLockThroughAFunction) {
 // ---------------------------------------------------------------------------
 // Robustness
 
-TEST_F(FunctionRights, AnExtremePeriodIsAnsweredAtOnceWhileOthersReadOn) {
+TEST_F(FunctionRights, AnExtremePeriodIsRefusedWhileOthersReadOn) {
   auto member = Login("member");
   auto other = Login("level0");
   std::atomic<bool> stop{false};
@@ -613,22 +613,15 @@ TEST_F(FunctionRights, AnExtremePeriodIsAnsweredAtOnceWhileOthersReadOn) {
         ++failed;
     }
   });
-  // The best of three answers, so that the machine's load does not decide.
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
+  {
     TStandInTestClient::TQuery q;
     q.I1 = memberA_;
     q.I2 = std::numeric_limits<std::int32_t>::min();
     q.I3 = std::numeric_limits<std::int32_t>::max();
     q.S1 = "N||EPLE|AKANE|KASSE";
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Ask(*member, "Levering", LeveringFn::AnnounceRead, q), 0);
-    best = std::min(best, std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - start)
-                              .count());
     EXPECT_EQ(q.S1, "Ugyldig periode");
   }
-  EXPECT_LT(best, 60000.0);
   // A fortnight still answers.
   TStandInTestClient::TQuery q;
   q.I1 = memberA_;

@@ -38,10 +38,6 @@ namespace {
 
 constexpr std::int32_t kRecords = 6000;
 
-long long MsSince(TClock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start).count();
-}
-
 // Waits (at most Ms) until Done holds.
 bool WaitFor(const std::function<bool()>& done, long long ms = 20000) {
   const auto until = TClock::now() + std::chrono::milliseconds(ms);
@@ -209,18 +205,14 @@ TEST_F(StandInParallelReaders, RecordReadsAndReadingFunctionsAreAnsweredWhileALi
   // The list stands still in the middle of its walk, holding the server;
   // the other client's reads do not wait for it.
   std::string rec;
-  auto start = TClock::now();
   ASSERT_TRUE(reader->Read(logTable, 4321, 0, rec, UserLogRecordSize));
   EXPECT_EQ(NameOf(rec), "Navn 4321");
-  EXPECT_LT(MsSince(start), 60000);
   // A function whose row writes nothing (who holds a record's lock).
   TStandInTestClient::TQuery q;
   q.I1 = 4321;
-  start = TClock::now();
   ASSERT_TRUE(reader->Query(logTable, TableFn::LockOwner, q));
   EXPECT_EQ(reader->Result, 1);
   EXPECT_EQ(q.I1, 0);
-  EXPECT_LT(MsSince(start), 60000);
   // A list of its own beside the stopped one, whole.
   TListReply other;
   ASSERT_TRUE(List(*reader, logTable, other));

@@ -1,8 +1,8 @@
 // The staff, picking and EDI tables as outside clients reach them over the
 // protocol: staff of each level and access area, a grower's own login, a
 // customer's and an employee's. A level-3 login without areas changes no
-// employee, work period, payout or EDI line; the Parts' levels and areas
-// let the right logins through; a grower links its records only to its
+// employee, work period, payout or EDI line; the levels and areas of the
+// screens let the right logins through; a grower links its records only to its
 // own pickers and fields; a customer reads nothing of the production-plan
 // figures; an employee saves today's work period and no other.
 
@@ -228,7 +228,7 @@ TEST_F(StaffRights, ALevelThreeLoginWithoutAreasChangesNoSalaryBankAccountBasePa
 }
 
 // ---------------------------------------------------------------------------
-// The levels and areas of the Parts let the right logins through
+// The levels and areas of the screens let the right logins through
 
 TEST_F(StaffRights, TheLevelsAndAreasOfTheScreensLetTheirUsersWrite) {
   struct TCase {
@@ -475,7 +475,7 @@ TEST_F(EmployeePasswordCheck, GuessesAtAnotherEmployeesPasswordAreCountedAndSlow
     return q.I1;
   };
   double ms = 0;
-  // The Part's answer: the same number and password is not unique.
+  // The check's answer: the same number and password is not unique.
   EXPECT_EQ(unique("pw-worker", ms), 0);
   // Two wrong guesses are free; the third waits for the delay.
   EXPECT_EQ(unique("guess-1", ms), 1);
@@ -483,7 +483,7 @@ TEST_F(EmployeePasswordCheck, GuessesAtAnotherEmployeesPasswordAreCountedAndSlow
   EXPECT_EQ(unique("guess-3", ms), 1);
   EXPECT_GE(ms, 350) << "the third wrong guess in a row is slowed";
   EXPECT_NE(server.Log().find("employee password check refused"), std::string::npos);
-  EXPECT_EQ(unique("pw-worker", ms), 0) << "a slowed check still gives the Part's answer";
+  EXPECT_EQ(unique("pw-worker", ms), 0) << "a slowed check still gives its answer";
   EXPECT_GE(ms, 350);
 }
 
