@@ -31,6 +31,7 @@
 #include "testsupport/FtpTestServer.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/SoapTestPeer.h"
+#include "orders/edi/tests/ZadoTestPeer.h"
 
 namespace fs = std::filesystem;
 using testsupport::TRecordingBench;
@@ -72,13 +73,7 @@ class EdiConfirmLock : public testsupport::AdminSession {
     fk->Category.set("SS");
     fk->Code.set("COOP");
     ASSERT_TRUE(codes_.WriteRecord(fk.get()));
-    TWebServiceSettings s;
-    s.Host = peer_.Host();
-    s.Namespace = peer_.Namespace();
-    s.ReceiveTimeoutMs = 10000;
-    SetWebServiceSettings(s);
-    WebServiceUser = "zado-user";
-    WebServicePassword = "Zado-Pw-1";
+    testsupport::UseZadoPeer(peer_);
   }
   void BeforeClose() override {
     SetWebServiceSettings(TWebServiceSettings{});

@@ -49,6 +49,7 @@
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/SoapTestPeer.h"
+#include "orders/edi/tests/ZadoTestPeer.h"
 
 namespace fs = std::filesystem;
 using testsupport::TRecordingBench;
@@ -537,13 +538,7 @@ TEST_F(EdiImport, AMessageThatDoesNotReadWholeStoresNothing) {
   // From the buyers' web service: kept there (not registered as received)
   // when the office answers No to dropping it.
   testsupport::TSoapTestPeer peer;
-  TWebServiceSettings s;
-  s.Host = peer.Host();
-  s.Namespace = peer.Namespace();
-  s.ReceiveTimeoutMs = 10000;
-  SetWebServiceSettings(s);
-  WebServiceUser = "zado-user";
-  WebServicePassword = "Zado-Pw-1";
+  testsupport::UseZadoPeer(peer);
   peer.Script("HentFiler", cases[2].Text);
   testsupport::MessageAnswerer no(mrNo);
   FetchZadoOrders(bench_);
@@ -685,13 +680,7 @@ TEST_F(EdiImport, AChangeAfterTheWaybillWasSentIsIgnored) {
 // not stored twice.
 TEST_F(EdiImport, ZadoMessagesAreFetchedImportedAndRegistered) {
   testsupport::TSoapTestPeer peer;
-  TWebServiceSettings s;
-  s.Host = peer.Host();
-  s.Namespace = peer.Namespace();
-  s.ReceiveTimeoutMs = 10000;
-  SetWebServiceSettings(s);
-  WebServiceUser = "zado-user";
-  WebServicePassword = "Zado-Pw-1";
+  testsupport::UseZadoPeer(peer);
   const std::string order = Zado("ADD", "W-1", 9001, {{10, "7311111111117", 10}});
   peer.Script("HentFiler", order + "@" + Data("zado_goods_add.xml"));
   FetchZadoOrders(bench_);
@@ -729,13 +718,7 @@ TEST_F(EdiImport, ZadoMessagesAreFetchedImportedAndRegistered) {
 // action goes on or ends cleanly.
 TEST_F(EdiImport, ZadoRepliesThatAreNoOrders) {
   testsupport::TSoapTestPeer peer;
-  TWebServiceSettings s;
-  s.Host = peer.Host();
-  s.Namespace = peer.Namespace();
-  s.ReceiveTimeoutMs = 10000;
-  SetWebServiceSettings(s);
-  WebServiceUser = "zado-user";
-  WebServicePassword = "Zado-Pw-1";
+  testsupport::UseZadoPeer(peer);
   const struct {
     std::string Reply;
     const char* Shown;

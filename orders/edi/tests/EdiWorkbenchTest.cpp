@@ -37,6 +37,7 @@
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/SoapTestPeer.h"
+#include "orders/edi/tests/ZadoTestPeer.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/DesktopOpen.h"
@@ -799,13 +800,7 @@ class EdiWorkbenchZado : public EdiWorkbench {
  protected:
   void AfterBind() override {
     EdiWorkbench::AfterBind();
-    TWebServiceSettings s;
-    s.Host = peer_.Host();
-    s.Namespace = peer_.Namespace();
-    s.ReceiveTimeoutMs = 10000;
-    SetWebServiceSettings(s);
-    WebServiceUser = "zado-user";
-    WebServicePassword = "Zado-Pw-1";
+    testsupport::UseZadoPeer(peer_);
   }
   void BeforeClose() override {
     EdiWorkbench::BeforeClose();
