@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QPushButton>
 
 #include <memory>
@@ -32,9 +34,10 @@ class MemberOwnLogin : public medlemtest::MemberFormServer {
     TMedlemEdit* f = OpenFp(Fp);
     ASSERT_NE(f, nullptr);
     TypeOver(f->EPassord, Password);
+    const QPointer<TMedlemEdit> guard(f);  // a saved form frees itself
     f->OKBtn->click();
     Settle();
-    EXPECT_TRUE(f->Closed()) << "the form saved";
+    EXPECT_TRUE(!guard || guard->Closed()) << "the form saved";
   }
 
   // Whether Code logs in with Password.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -111,6 +113,7 @@ TEST_F(AvreknExtraForms, SaveChecksTheMemberAndTheDate) {
     ui_.Messages.clear();
     TAvreknExtraEdit* form = Open(fp);
     ASSERT_NE(form, nullptr);
+    const QPointer<TAvreknExtraEdit> guard(form);  // a saved form frees itself
     if (!c.Member) form->SetMember(0, 0, "");
     form->DDato->SetDayNumber(static_cast<std::int32_t>(EncodeDateValue(c.Y, c.M, c.D)));
     form->OKBtn->click();
@@ -120,7 +123,7 @@ TEST_F(AvreknExtraForms, SaveChecksTheMemberAndTheDate) {
       EXPECT_FALSE(form->Closed());
       delete form;
     } else {
-      EXPECT_TRUE(form->Closed()) << LastMessage();
+      EXPECT_TRUE(!guard || guard->Closed()) << LastMessage();
       EXPECT_EQ(Stored<TAvreknExtraRecord>(extras_, fp).Dato,
                 static_cast<std::int32_t>(EncodeDateValue(c.Y, c.M, c.D)));
     }

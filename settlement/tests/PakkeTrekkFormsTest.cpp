@@ -92,8 +92,9 @@ class PakkeTrekkForms : public testsupport::AdminSession {
   // why it stays (a loaded machine can take a while to close it).
   void Save(TPakkeTrekkEdit* form) {
     const std::size_t before = ui_.Messages.size();
+    const QPointer<TPakkeTrekkEdit> guard(form);
     form->OKBtn->click();
-    QTRY_VERIFY_WITH_TIMEOUT(form->Closed() || ui_.Messages.size() != before, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!guard || guard->Closed() || ui_.Messages.size() != before, 10000);
     Settle();
   }
 
@@ -126,6 +127,8 @@ TEST_F(PakkeTrekkForms, SaveChecksRefuseWhatTheSettlementCannotUse) {
     ui_.Messages.clear();
     TPakkeTrekkEdit* form = NewForm(overview, c.name);
     ASSERT_NE(form, nullptr);
+    // A saved form closes and frees itself.
+    const QPointer<TPakkeTrekkEdit> guard(form);
     form->CSortert->setChecked(c.sorted);
     form->CTrekkLevel->setCurrentIndex(c.level);
     form->CTrekkType->setCurrentIndex(c.type);
@@ -140,7 +143,7 @@ TEST_F(PakkeTrekkForms, SaveChecksRefuseWhatTheSettlementCannotUse) {
       delete form;
     } else {
       EXPECT_TRUE(ui_.Messages.empty()) << c.name << ": " << LastMessage();
-      EXPECT_TRUE(form->Closed()) << c.name;
+      EXPECT_TRUE(!guard || guard->Closed()) << c.name;
       ++saved;
     }
   }
@@ -251,12 +254,13 @@ TEST_F(PakkeTrekkForms, StoredLevelZeroIsShownAndSavedAsLevelOne) {
   ASSERT_TRUE(trekk_.WriteRecord(&r));
   auto* form = dynamic_cast<TPakkeTrekkEdit*>(trekk_.OpenEditFormByFp(nullptr, r.Header.RecNo, 0, 0, ""));
   ASSERT_NE(form, nullptr);
+  const QPointer<TPakkeTrekkEdit> guard(form);
   form->ShowForm();
   Settle();
   EXPECT_EQ(form->CTrekkLevel->currentText(), "1");
   form->ESats->SetStr("2,5");
   Save(form);
-  EXPECT_TRUE(form->Closed()) << LastMessage();
+  EXPECT_TRUE(!guard || guard->Closed()) << LastMessage();
   const auto stored = Stored<TPakkeTrekkRecord>(trekk_, r.Header.RecNo);
   EXPECT_EQ(stored.TrekkLevel, 1);
   EXPECT_DOUBLE_EQ(stored.Sats, 2.5);
@@ -330,8 +334,9 @@ TEST_F(PakkeTrekkForms, LowerCaseAOpensAdditionsWithAdditionsOnly) {
   EXPECT_FALSE(form->CLessVolume->isEnabled());
   EXPECT_EQ(form->ELessVolume->GetStr(), "0");
   form->CSortert->setChecked(true);
+  const QPointer<TPakkeTrekkEdit> guard(form);
   Save(form);
-  EXPECT_TRUE(form->Closed()) << LastMessage();
+  EXPECT_TRUE(!guard || guard->Closed()) << LastMessage();
   // The list asked again: the switched-off shown and hidden again.
   additions->CVisDeaktivert->click();
   Settle();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QAction>
 #include <QTabWidget>
 #include <QTest>
@@ -74,9 +76,10 @@ class DemoGrowerLogin : public MainFormLogin {
       if (f->Tabs->widget(i)->isAncestorOf(f->EPassord)) f->Tabs->setCurrentIndex(i);
     ASSERT_TRUE(f->EPassord->isVisible());
     TypeOver(f->EPassord, Password);
+    const QPointer<TMedlemEdit> guard(f);  // a saved form frees itself
     f->OKBtn->click();
     testsupport::Settle();
-    EXPECT_TRUE(f->Closed());
+    EXPECT_TRUE(!guard || guard->Closed());
     overviews.front()->close();
     testsupport::Settle();
   }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QAction>
 #include <QTabWidget>
 #include <QTest>
@@ -140,9 +142,10 @@ class GrowerLogin : public MainFormLogin {
       if (f->Tabs->widget(i)->isAncestorOf(f->EPassord)) f->Tabs->setCurrentIndex(i);
     ASSERT_TRUE(f->EPassord->isVisible());
     TypeOver(f->EPassord, Password);
+    const QPointer<TMedlemEdit> guard(f);  // a saved form frees itself
     f->OKBtn->click();
     testsupport::Settle();
-    EXPECT_TRUE(f->Closed());
+    EXPECT_TRUE(!guard || guard->Closed());
     overviews.front()->close();
     testsupport::Settle();
   }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QApplication>
 
 #include <cstdint>
@@ -73,9 +75,10 @@ class PalletLogin : public MainFormLogin {
     TPalleEdit* f = forms.front();
     const std::int32_t fp = f->Pallet().Header.RecNo;
     EXPECT_GT(fp, 0) << "a new pallet is stored when its form shows";
+    const QPointer<TPalleEdit> guard(f);  // a saved form frees itself
     f->OKBtn->click();
     testsupport::Settle();
-    EXPECT_TRUE(f->Closed());
+    EXPECT_TRUE(!guard || guard->Closed());
     return StoredPallet(fp);
   }
 };
