@@ -70,11 +70,14 @@ TFKLookup* CodeLookup(const char* Category, QWidget* Parent, const char* Name) {
   return l;
 }
 
-// The pallet table's own edit form, modal, for a new pallet.
+// The pallet table's own edit form, modal, for the pallet just made. Its
+// units are in stock already (booked in by the touch booking), so the form
+// takes it as a pallet in store whose count changes move stock, not as a
+// new pallet whose packages go into stock when it is saved.
 bool EditPalletWithTableForm(QWidget*, TPalleRecord& Pallet, int Left, int Top) {
   if (!TablePalle()) return false;
   TRecordEditForm* form =
-      TablePalle()->CreateEditFormForCopy(nullptr, nullptr, Top, Left, &Pallet, std::string(), true);
+      TablePalle()->CreateEditFormForCopy(nullptr, nullptr, Top, Left, &Pallet, std::string(), false);
   auto* dialog = dynamic_cast<TMyLanForm*>(form);
   if (!dialog) return false;
   const int result = dialog->ShowModal();
@@ -435,7 +438,6 @@ bool TVareBookInTouch::MakePallet(std::int32_t Quantity, const void* ItemRecord)
   if (leveringFp_ <= 0) {
     // The operator completes the pallet; cancel removes it again.
     TPalleRecord copy = pallet;
-    copy.Header.Flags = static_cast<std::uint8_t>(copy.Header.Flags | RecFlagNew);
     const int left = x() + kPalletFormLeft, top = y() + kPalletFormTop;
     const bool ok = EditPallet()(this, copy, left, top);
     if (!ok) {

@@ -14,6 +14,12 @@
 //
 // Machine codes are compared on their first 30 characters (the record
 // keeps 30), without case and outer blanks.
+//
+// A delivery stands in a machine's queue once: queueing it again changes
+// the kg and crates of its entry, which keeps its place. A sorting saved
+// as finished (the grading line marks its last write with change mark 1)
+// takes its deliveries out of its machine's queue, so that re-reading the
+// queue never offers a graded delivery again.
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +32,13 @@
 
 #include "records/deliveries/DeliveryServerFunctions.h"
 #include "records/deliveries/LeveringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
 #include "standin/FieldBounds.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/GradingQueue.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -203,6 +211,27 @@ std::int32_t AddToQueue(TFunctionContext& c, TQueryCall& call) {
     return call.Refuse(c.Lan("¦Kg eller kasser er flere enn én levering kan ha¦Kg or crates are "
                              "more than one delivery can have¦Kg eller kassar er fleire enn éin "
                              "levering kan ha¦¦"));
+  // A delivery already in this machine's queue keeps its entry and its
+  // place; the entry takes the kg and crates sent now.
+  std::int32_t standing = 0;
+  TLeveringVegdRecord old{};
+  ForEachEntryOfDelivery(c, delivery, [&](std::int32_t fp, const TLeveringVegdRecord& e) {
+    if (standing > 0 || e.LeveringFp != delivery || MachineKey(e.Maskin.get()) != machine) return;
+    standing = fp;
+    old = e;
+  });
+  if (standing > 0) {
+    old.Kasser = crates;
+    old.Kg = hundredths / 100.0;
+    old.Header.ChangedBy.set(c.UserName());
+    if (c.StoreRecord(c.TableNumber(kTable), standing,
+                      std::string_view(reinterpret_cast<const char*>(&old), sizeof old)) <= 0)
+      return call.Refuse(c.Lan("¦Kunne ikke lagre i veiekøen¦Could not store in the weighing "
+                               "queue¦Kunne ikkje lagre i vegekøen¦¦"));
+    call.I1 = standing;
+    call.I2 = call.I3 = 0;
+    return 1;
+  }
   // Now, or one unit after the machine's last entry when that is not before.
   std::int64_t key = TimeKey(NowDateTime());
   ForEachEntryOfMachine(c, machine, [&](std::int32_t, const TLeveringVegdRecord& e) {
@@ -231,6 +260,25 @@ std::int32_t AddToQueue(TFunctionContext& c, TQueryCall& call) {
   return 1;
 }
 
+// -- a sorting saved as finished ------------------------------------------------
+void DropSortedDeliveries(TFunctionContext& c, std::int32_t, std::string_view Sent) {
+  if (Sent.size() != sizeof(TSorteringRecord)) return;
+  TSorteringRecord s;
+  std::memcpy(&s, Sent.data(), sizeof s);
+  if ((s.Header.UserCtl & 1) == 0) return;
+  // The sorting's own machine; a sorting without one leaves every queue.
+  const std::string machine = MachineKey(s.Maskin.get());
+  for (const TSorteringLevering& l : s.Levering) {
+    const std::int32_t delivery = l.LeveringFp;
+    if (delivery <= 0) continue;
+    DeleteEntries(c, table_index::QueueDelivery, TIndexRange::Equal(delivery),
+                  [&](const TLeveringVegdRecord& e) {
+                    return e.LeveringFp == delivery &&
+                           (machine.empty() || MachineKey(e.Maskin.get()) == machine);
+                  });
+  }
+}
+
 // -- one machine's queue ---------------------------------------------------------------
 TListPredicate MachineList(TFunctionContext&, const TListRequest& R) {
   const std::string machine = MachineKey(R.Filter);
@@ -252,6 +300,21 @@ void RegisterGradingQueueFunctions() {
   RegisterQueryFunction(kTable, LeveringVegdFn::DeliveryDone, DeliveryDone);
   RegisterQueryFunction(kTable, LeveringVegdFn::AddToQueue, AddToQueue);
   RegisterListFilter(kTable, LeveringVegdView::ListType, MachineList);
+  TRecordHooks sorted;
+  sorted.AfterStore = DropSortedDeliveries;
+  AddRecordHooks("Sortering", std::move(sorted));
+}
+
+bool DeliveryStandsInQueue(TFunctionContext& c, std::int32_t DeliveryFp,
+                           const std::string& MachineCode) {
+  using namespace grading_queue_functions;
+  const std::string machine = MachineKey(MachineCode);
+  bool found = false;
+  if (DeliveryFp > 0 && !machine.empty())
+    ForEachEntryOfDelivery(c, DeliveryFp, [&](std::int32_t, const TLeveringVegdRecord& e) {
+      found = found || (e.LeveringFp == DeliveryFp && MachineKey(e.Maskin.get()) == machine);
+    });
+  return found;
 }
 
 void AddGradingQueueViews(std::vector<TTableDef>& Catalog) {

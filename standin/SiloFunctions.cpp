@@ -45,6 +45,7 @@
 #include "standin/FieldBounds.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/GradingQueue.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
 
@@ -266,6 +267,8 @@ std::int32_t QueueSiloForGrading(TFunctionContext& c, TQueryCall& call) {
   std::int32_t queued = 0;
   for (std::int32_t producer : order) {
     const TShare& s = shares[producer];
+    // A delivery stands in a machine's queue once.
+    if (DeliveryStandsInQueue(c, s.DeliveryFp, machine)) continue;
     TQueueEntry e{};
     e.Header.Flags = RecFlagActive;
     e.KoeTid = now;

@@ -243,8 +243,17 @@ std::int32_t LevDeskSetStorePosition(TdbView& Table, TView& Grid, const std::str
     l.LagerRad[0].Rom.set(Utf8Left(Room, 12));
     l.LagerRad[0].Posisjon = static_cast<std::int16_t>(std::clamp(Position, -32768, 32767));
     for (int i = 1; i < LeveringLagerRader; ++i) {
-      l.LagerRad[i].Rom.set("");
-      l.LagerRad[i].Posisjon = 0;
+      TLeveringLagerRad& part = l.LagerRad[i];
+      // The crates of a part still in store go with the delivery to the new
+      // place: a part whose room is cleared must not keep crates with no
+      // place. A part booked out keeps its record.
+      if (part.DatoUt > 0 && (part.Kasser > 0 || part.Kg > 0)) continue;
+      l.LagerRad[0].Kasser += part.Kasser;
+      l.LagerRad[0].Kg += part.Kg;
+      part.Kasser = 0;
+      part.Kg = 0;
+      part.Rom.set("");
+      part.Posisjon = 0;
     }
     return true;
   });

@@ -89,7 +89,9 @@ enum class TLevDeskInStore { DeliveryDate, SelectedDate, NoDate };
 // Into store without asking (the dialog is the caller's).
 std::int32_t LevDeskIntoStore(TdbView& Table, TView& Grid, TLevDeskInStore How,
                               std::int32_t Day);
-// Store part 1's room and position; the other parts' cleared.
+// Store part 1's room and position; the crates and kg of the other parts
+// still in store move into part 1 with it, and their rooms are cleared (a
+// part booked out is kept as it is).
 std::int32_t LevDeskSetStorePosition(TdbView& Table, TView& Grid, const std::string& Room,
                                      std::int32_t Position);
 // The production year (1 October of Year).

@@ -25,6 +25,7 @@
 #include "deliveries/MyLevering.h"
 #include "deliveries/receipt/LeveringEditRules.h"
 #include "deliveries/receipt/PalletCount.h"
+#include "deliveries/receipt/StoreDistribution.h"
 #include "fields/MyFelt.h"
 #include "fields/MySproyt.h"
 #include "foundation/entity/LoginProfile.h"
@@ -526,6 +527,7 @@ void TLeveringEdit::ConnectHandlers() {
   IsRecLockedTimer->disconnect();
   connect(IsRecLockedTimer, &QTimer::timeout, this, [this] { IsRecLockedTimerTimer(); });
   connect(EAntall, &QLineEdit::textEdited, this, [this] { EAntallChange(); });
+  connect(EAntall, &TMyEdit::Exited, this, [this] { EAntallCommitted(); });
   FKHovedGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeFKChanged(); };
   FKUnderGruppe->OnFKChanged = [this](TFKLookup*) { FKUnderGruppeFKChanged(); };
   FKEnhet->OnFKChanged = [this](TFKLookup*) { FKEnhetFKChanged(); };
@@ -893,7 +895,7 @@ void TLeveringEdit::EAntallChange() {
   if (!Typing(EAntall)) return;
   EAntKassarVegd->SetInt(0);
   UpdateAverages();
-  DistributeToStore(0);
+  cratesTyped_ = true;
   if (Rec().VareFp > 0) EVareAnt->SetInt(static_cast<std::int32_t>(Crates()));
   for (int i = 0; i < 4; ++i) EKasser[i]->SetInt(CountPackaging(i));
   if (DBLookupFelt[0]->CurrentFp() > 0) {
@@ -901,6 +903,15 @@ void TLeveringEdit::EAntallChange() {
     for (int i = 1; i < 5; ++i) others += EFeltKasser[i]->GetFloat();
     EFeltKasser[0]->SetFloat(Crates() - others);
   }
+}
+
+void TLeveringEdit::EAntallCommitted() {
+  // The store rows follow the count once it is given (the field left with
+  // a number), never the figures passed on the way to it: 30 typed over as
+  // 42 passes 4, and a text that is no number is no count.
+  if (filling_ || !isVisible() || !cratesTyped_ || !EAntall->HoldsNumber()) return;
+  cratesTyped_ = false;
+  DistributeToStore(store::kCratesTyped);
 }
 
 void TLeveringEdit::EKgEstimertChange() {

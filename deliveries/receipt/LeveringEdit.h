@@ -256,6 +256,8 @@ class TLeveringEdit : public TBuiltEdit<TLeveringRecord> {
   // ---- handlers of the form's controls ---------------------------------------
 
   void EAntallChange();
+  // The crate count typed and left with a number: the store rows follow it.
+  void EAntallCommitted();
   void FKHovedGruppeFKChanged();
   void FKUnderGruppeFKChanged();
   void FKEnhetFKChanged();
@@ -446,6 +448,7 @@ class TLeveringEdit : public TBuiltEdit<TLeveringRecord> {
   bool receivedView_ = false;
   bool newDelivery_ = false;
   bool filling_ = false;
+  bool cratesTyped_ = false;  // the crate count was typed since the rows last followed it
   bool padAsked_ = false;
   // The delivery-note number proposed for the member when the form opened.
   std::int32_t proposedNumber_ = 0;

@@ -398,6 +398,7 @@ void TLeveringEdit::PalletsMade() {
   EAntall->SetFloat(onPallets);
   EAntall->setFocus();
   EAntallChange();
+  EAntallCommitted();
   if (DDatoUt0->GetDayNumber() < 1000 && toDo == 0) {
     TLeveringRecord l = Rec();
     FormToRecord(&l);

@@ -152,6 +152,8 @@ void TLeveringEdit::OKBtnClick(QObject* Sender) {
     OKBtn->click();
     return;
   }
+  // A count saved without leaving its field is given all the same.
+  if (EAntall->hasFocus()) EAntallCommitted();
   if (!SaveChecks()) return;
   if (!OfferRestDelivery()) return;
   TdBEdit::OKBtnClick(Sender);

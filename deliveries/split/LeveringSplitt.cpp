@@ -325,6 +325,7 @@ bool TLeveringSplitt::ConvertDelivery(std::int32_t Fp, const TSplitProducers& P,
     if (P[s].MedlemFp == 0 || P[s].Share <= 0) continue;
     auto copy = std::make_unique<TLeveringRecord>();
     SplitLeveringFor(*source, P[s], *copy);
+    copy->Anmerkning.set(SplitCopyNote(CurrentLan, *source, P[s]));
     std::string line;
     if (!dBLevering->SaveRecord(copy.get(), kViewLevNew, line, 3) || copy->Header.RecNo <= 0) {
       dBLevering->UnlockRecord(source.get());

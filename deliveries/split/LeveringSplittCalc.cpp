@@ -7,6 +7,7 @@
 #include "deliveries/LeveringCalc.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
 
 namespace {
 
@@ -85,7 +86,17 @@ void SplitLeveringFor(const TLeveringRecord& Source, const TSplitProducer& Produ
     // The first byte of the field's name (its length) goes too.
     std::memset(reinterpret_cast<std::uint8_t*>(&Copy.FeltRad[i]) + 12, 0, 1);
   }
-  LeveringBookOut(Copy, 0);
+  // The copies stand where the source stood: in store while the source is,
+  // booked out with it when it was.
+  if (Source.DatoUt > 0) LeveringBookOut(Copy, 0);
+}
+
+std::string SplitCopyNote(std::uint16_t Lan, const TLeveringRecord& Source,
+                          const TSplitProducer& Producer) {
+  const std::string line =
+      LanString(Lan, "¦Splittet fra levering¦Split from delivery¦Splitta frå levering¦¦") + " " +
+      IntText(Source.LeveringNr) + " (" + FloatText(0, Producer.Share) + " %)";
+  return Utf8Left(line + "\r\n" + Source.Anmerkning.get(), 255);
 }
 
 void ZeroSplitLevering(TLeveringRecord& l) {

@@ -30,9 +30,16 @@ TSplitRefusal CheckSplitShares(const TSplitProducers& Producers);
 // A copy of the source delivery for one producer: the member's name and
 // numbers, record number 0 and the quantities scaled by the producer's
 // share (counts rounded to the nearest, halves to even; weighed crates
-// rounded up); the field entries cleared; booked out without a date.
+// rounded up); the field entries cleared. A copy of a delivery in store
+// stays in store (its rows are the source's share); a copy of a delivery
+// booked out is booked out on the same date.
 void SplitLeveringFor(const TLeveringRecord& Source, const TSplitProducer& Producer,
                       TLeveringRecord& Copy);
+// The note of a copy: the source's number and the share it took, then the
+// source's note (255), so that a copy keeping the source's number is told
+// apart from the source where lists show the note.
+std::string SplitCopyNote(std::uint16_t Lan, const TLeveringRecord& Source,
+                          const TSplitProducer& Producer);
 // The source delivery's quantities set to 0 after its copies were saved,
 // and booked out without a date.
 void ZeroSplitLevering(TLeveringRecord& Levering);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "deliveries/tests/ReceiptFormSupport.h"
 #include "ui/forms/Myedits.h"
 
@@ -42,10 +44,11 @@ TEST_F(LeveringEditStore, CratesTypedIntoThePartsMoveTheRestAndStampTheReceivedD
   EXPECT_DOUBLE_EQ(f->EKg[1]->GetFloat(), 80);
 
   // Raising the delivery's crates to 12 (the new count put in at once, as
-  // a paste does) puts the two extra at the producer.
+  // a paste does, and the field left) puts the two extra at the producer.
   f->EAntall->setFocus();
   f->EAntall->selectAll();
   f->EAntall->insert("12");
+  QTest::keyClick(f->EAntall, Qt::Key_Tab);
   EXPECT_DOUBLE_EQ(f->EKasserRest->GetFloat(), 2);
   EXPECT_DOUBLE_EQ(f->EAnt[0]->GetFloat(), 6);
   EXPECT_DOUBLE_EQ(f->EAnt[1]->GetFloat(), 4);
@@ -59,6 +62,58 @@ TEST_F(LeveringEditStore, CratesTypedIntoThePartsMoveTheRestAndStampTheReceivedD
   EXPECT_DOUBLE_EQ(s.LagerRad[1].Kasser, 4);
   EXPECT_DOUBLE_EQ(s.KasserHosProdusent, 2);
   EXPECT_GT(s.DatoInn, 1000);
+}
+
+TEST_F(LeveringEditStore, TypingANewCrateCountKeepsTheStoreRows) {
+  // 30 crates received: 26 in KJOL1, 4 in KJOL2.
+  const TLeveringRecord l = StoreDelivery(4105, 30, 20, [](TLeveringRecord& r) {
+    r.DatoInn = NowDateTime() - 1;
+    r.LagerRad[0].Rom.set("KJOL1");
+    r.LagerRad[0].Kasser = 26;
+    r.LagerRad[0].Kg = 520;
+    r.LagerRad[1].Rom.set("KJOL2");
+    r.LagerRad[1].Kasser = 4;
+    r.LagerRad[1].Kg = 80;
+    r.KasserHosProdusent = 0;
+    r.KgHosProdusent = 0;
+  });
+  TLeveringEdit* f = Open(l);
+  ASSERT_NE(f, nullptr);
+  // 30 typed over as 42, key by key: the rows keep their crates while it
+  // is typed; left, the 12 more stand at the producer.
+  Type(f->EAntall, "42");
+  EXPECT_DOUBLE_EQ(f->EAnt[0]->GetFloat(), 26);
+  EXPECT_DOUBLE_EQ(f->EAnt[1]->GetFloat(), 4);
+  EXPECT_DOUBLE_EQ(f->EKasserRest->GetFloat(), 0);
+  QTest::keyClick(f->EAntall, Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(f->EAnt[0]->GetFloat(), 26);
+  EXPECT_DOUBLE_EQ(f->EAnt[1]->GetFloat(), 4);
+  EXPECT_DOUBLE_EQ(f->EKasserRest->GetFloat(), 12);
+  EXPECT_DOUBLE_EQ(f->EKasseSum->GetFloat(), 42);
+  // A count that is no number ("4x2" pasted) is refused and moves nothing.
+  f->EAntall->setFocus();
+  f->EAntall->selectAll();
+  f->EAntall->insert("4x2");
+  QTest::keyClick(f->EAntall, Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(f->EAnt[0]->GetFloat(), 26);
+  EXPECT_DOUBLE_EQ(f->EAnt[1]->GetFloat(), 4);
+  EXPECT_DOUBLE_EQ(f->EKasserRest->GetFloat(), 12);
+  // 28 given: the two fewer come from the bottom row up; the rooms keep
+  // what fits.
+  Type(f->EAntall, "28");
+  QTest::keyClick(f->EAntall, Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(f->EKasserRest->GetFloat(), 0);
+  EXPECT_DOUBLE_EQ(f->EAnt[0]->GetFloat(), 26);
+  EXPECT_DOUBLE_EQ(f->EAnt[1]->GetFloat(), 2);
+  EXPECT_EQ(f->FKRom[0]->Text(), "KJOL1");
+  EXPECT_EQ(f->FKRom[1]->Text(), "KJOL2");
+  f->OKBtn->click();
+  testsupport::Settle();
+  const TLeveringRecord s = StoredDelivery(l.Header.RecNo);
+  EXPECT_DOUBLE_EQ(s.AntKasser, 28);
+  EXPECT_DOUBLE_EQ(s.LagerRad[0].Kasser, 26);
+  EXPECT_DOUBLE_EQ(s.LagerRad[1].Kasser, 2);
+  EXPECT_DOUBLE_EQ(s.KasserHosProdusent, 0);
 }
 
 TEST_F(LeveringEditStore, ClearingTheReceivedDateMovesEveryCrateToTheProducer) {

@@ -152,6 +152,46 @@ TEST_F(LeveringOversiktActions, TheStorePositionGoesToPartOneAndClearsTheOthers)
   EXPECT_EQ(l.LagerRad[1].Posisjon, 0);
 }
 
+TEST_F(LeveringOversiktActions, TheStorePositionTakesTheCratesOfEveryRoomAlong) {
+  Code("RM", "HALL1", "", nullptr);
+  // 8 crates in KJOL1, 2 in KJOL2, 3 taken out of KJOL3 yesterday.
+  const std::int32_t fp = Delivery(42, [](TLeveringRecord& l) {
+    l.DatoInn = NowDateTime() - 2;
+    l.LagerRad[0].Rom.set("KJOL1");
+    l.LagerRad[0].Kasser = 8;
+    l.LagerRad[0].Kg = 160;
+    l.LagerRad[1].Rom.set("KJOL2");
+    l.LagerRad[1].Kasser = 2;
+    l.LagerRad[1].Kg = 40;
+    l.LagerRad[2].Rom.set("KJOL3");
+    l.LagerRad[2].Kasser = 3;
+    l.LagerRad[2].Kg = 60;
+    l.LagerRad[2].DatoUt = TodayDayNumber() - 1;
+  });
+  TLeveringOversikt* f = OpenAll();
+  Mark({fp});
+  WhenModal<TLeverEditRom>([](TLeverEditRom* d) {
+    d->FKRom1->SetItem("HALL1");
+    d->EPos1->SetStr("7");
+    d->BtnOK->click();
+  });
+  f->SetStorePosition();
+  Settle();
+  const TLeveringRecord l = Read(fp);
+  // The 10 crates in store stand in HALL1 now; none is left without a room.
+  EXPECT_EQ(l.LagerRad[0].Rom.get(), "HALL1");
+  EXPECT_DOUBLE_EQ(l.LagerRad[0].Kasser, 10);
+  EXPECT_EQ(l.LagerRad[0].Kg, 200);
+  EXPECT_EQ(l.LagerRad[1].Rom.get(), "");
+  EXPECT_DOUBLE_EQ(l.LagerRad[1].Kasser, 0);
+  EXPECT_EQ(l.LagerRad[1].Kg, 0);
+  // The part taken out keeps its record.
+  EXPECT_EQ(l.LagerRad[2].Rom.get(), "KJOL3");
+  EXPECT_DOUBLE_EQ(l.LagerRad[2].Kasser, 3);
+  for (const TLeveringLagerRad& part : l.LagerRad)
+    if (part.Kasser > 0 || part.Kg > 0) EXPECT_NE(part.Rom.get(), "") << part.Kasser;
+}
+
 TEST_F(LeveringOversiktActions, TheProductionYearIsCheckedAndStoredAsTheFirstOfOctober) {
   const std::int32_t fp = Delivery(51);
   const struct {

@@ -253,6 +253,66 @@ TEST_F(LeveringSplittForms, SixtyFortySplitsDeliveryAndSortingAndZeroesTheSource
   EXPECT_EQ(Lev(lev)->KgVegd, 0);
 }
 
+TEST_F(LeveringSplittForms, TheSplitOfADeliveryInStoreKeepsItsKgInStore) {
+  const std::int32_t anna = Member(101, "Berg", "Anna");
+  const std::int32_t kari = Member(201, "Dal", "Kari");
+  struct {
+    std::int32_t DatoUt;  // the source's date out of store (0: in store)
+  } cases[] = {{0}, {46010}};
+  std::int32_t nr = 4720;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.DatoUt);
+    const std::int32_t lev = Delivery(anna, 101, ++nr);
+    if (c.DatoUt > 0) {
+      auto l = Lev(lev);
+      ASSERT_TRUE(deliveries_.ReadAndCheckLock(lev, l.get()));
+      l->DatoUt = c.DatoUt;
+      l->LagerRad[0].DatoUt = c.DatoUt;
+      ASSERT_TRUE(deliveries_.WriteRecord(l.get()));
+    }
+    TLeveringSplitt* f = OpenSplit({lev});
+    ASSERT_TRUE(f->Loaded());
+    f->SetProducer(0, anna);
+    f->SetProducer(1, kari);
+    f->EPr[0]->setText("60");
+    f->EPr[1]->setText("40");
+    f->BtnConvert->click();
+    Settle();
+    ASSERT_EQ(f->ViewLevNew->LineCount(), 2) << LastMessage();
+    const struct {
+      std::int32_t StoreKg;
+      const char* Note;
+    } expected[] = {{600, "Split from delivery "}, {400, "Split from delivery "}};
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      auto l = Lev(f->ViewLevNew->LineFp(i));
+      // Where the source stood: in its room and in store, or booked out on
+      // its date.
+      EXPECT_EQ(l->DatoUt, c.DatoUt);
+      EXPECT_EQ(l->LagerRad[0].DatoUt, c.DatoUt);
+      EXPECT_EQ(l->LagerRad[0].Rom.get(), "K1");
+      EXPECT_EQ(l->LagerRad[0].Kg, expected[i].StoreKg);
+      // The copy keeping the source's number tells which it is.
+      EXPECT_EQ(l->LeveringNr, nr);
+      EXPECT_EQ(l->Anmerkning.get().rfind(expected[i].Note + std::to_string(nr) +
+                                              (i == 0 ? " (60 %)" : " (40 %)"),
+                                          0),
+                0u)
+          << l->Anmerkning.get();
+    }
+    // 1000 kg in store before, 1000 after: 600 + 400 on the copies, none
+    // on the emptied source.
+    double inStore = 0;
+    for (int i = 0; i < 2; ++i) {
+      auto l = Lev(f->ViewLevNew->LineFp(i));
+      if (l->DatoUt <= 0) inStore += l->LagerRad[0].Kg;
+    }
+    EXPECT_EQ(inStore, c.DatoUt > 0 ? 0 : 1000);
+    EXPECT_EQ(Lev(lev)->LagerRad[0].Kg, 0);
+    delete f;
+  }
+}
+
 TEST_F(LeveringSplittForms, ASortingLockedElsewhereStopsTheConversionNamingWhatWasMade) {
   const std::int32_t anna = Member(101, "Berg", "Anna");
   const std::int32_t kari = Member(201, "Dal", "Kari");

@@ -227,6 +227,7 @@ TPalleEdit* TVektFormUniversalIFCO_Label::PalletClick(int Tag) {
     // A new pallet: cancelling its form removes it again.
     edit->IsNew = true;
     edit->NumberedOnOpen = true;
+    edit->MarkNewPallet();
   }
   QPointer<TVektFormUniversalIFCO_Label> self(this);
   edit->OnEditSaved = [self](QObject*, TdBEdit*) {

@@ -537,9 +537,50 @@ bool TPalleEdit::FocusOnSaveOrCancel() const {
   return focus == OKBtn || focus == CloseBtn;
 }
 
+bool PalletStockFollows(const TPalleRecord& Pallet) {
+  return Pallet.DatoSendt < 1 && NowDateTime() - Pallet.DatoLaget < TPalleEdit::StockDays;
+}
+
+void BookPalletStock(const TPalleRecord& Pallet, std::int32_t VareFp, std::int32_t Change) {
+  if (dBVare && VareFp > 0 && Change != 0 && PalletStockFollows(Pallet))
+    dBVare->ChangeStock(VareFp, Change);
+}
+
+bool DeletePalletLineAndStock(std::int32_t LineFp, const TPalleRecord& Pallet) {
+  if (LineFp <= 0 || !dBPalleItem) return false;
+  auto line = std::make_unique<TPalleItemRecord>();
+  const bool read = dBPalleItem->ReadRecordMode2(LineFp, line.get()) && TdbView::IsActive(line.get());
+  if (!dBPalleItem->DeleteRecord(LineFp, 0, 0, 0, std::string())) return false;
+  if (read) BookPalletStock(Pallet, line->VareFp, -line->Antall);
+  return true;
+}
+
 bool TPalleEdit::StockFollows() const {
   const TPalleRecord& p = *static_cast<const TPalleRecord*>(const_cast<TPalleEdit*>(this)->EditRecord());
-  return !newPallet_ && p.DatoSendt < 1 && NowDateTime() - p.DatoLaget < StockDays;
+  return !newPallet_ && PalletStockFollows(p);
+}
+
+void TPalleEdit::MarkNewPallet() {
+  TPalleRecord& p = Pallet();
+  SetHeaderFlags(&p, static_cast<std::uint8_t>(HeaderFlags(&p) | RecFlagNew));
+  newPallet_ = true;
+}
+
+void TPalleEdit::BookNewPalletIntoStock() {
+  if (dBVare)
+    for (const auto& [vareFp, packages] : NewPalletStock()) dBVare->ChangeStock(vareFp, packages);
+  stockBooked_ = true;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> TPalleEdit::NewPalletStock() const {
+  std::vector<std::pair<std::int32_t, std::int32_t>> out;
+  const TPalleRecord& p = *static_cast<const TPalleRecord*>(const_cast<TPalleEdit*>(this)->EditRecord());
+  if (!newPallet_ || stockBooked_ || !PalletStockFollows(p)) return out;
+  for (const TPalleEditRow& r : Rows) {
+    const std::int32_t packages = RowPackages(r);
+    if (r.VareFp > 0 && packages != 0) out.emplace_back(r.VareFp, packages);
+  }
+  return out;
 }
 
 void TPalleEdit::ChangeStock(std::int32_t VareFp, std::int32_t Change) {
@@ -722,7 +763,8 @@ void TPalleEdit::SetRowDelivery(std::int32_t Row, const TLeveringRecord& Deliver
     const std::int32_t packages = static_cast<std::int32_t>(std::lround(Delivery.AntKasser));
     r.EAntall->SetStr(std::to_string(packages));
     r.Antall = packages;
-    if (packages > 0) ChangeStock(r.VareFp, packages);
+    // A new pallet's packages go into stock when it is saved.
+    if (packages > 0 && !newPallet_) ChangeStock(r.VareFp, packages);
     UpdateTotals();
   }
   WriteRowLine(Row);
@@ -1043,7 +1085,11 @@ void TPalleEdit::RecordToForm(const void* Record) {
   if (p.DatoLaget < 1) p.DatoLaget = NowDateTime();
   // A new pallet is stored at once so that it has its numbers.
   if (p.Header.RecNo <= 0 && AppendNewRecord()) appendedFp_ = p.Header.RecNo;
-  newPallet_ = appendedFp_ > 0 && p.Header.RecNo == appendedFp_;
+  // New when this form stored it, or when a builder handed it over as a
+  // new record.
+  newPallet_ = (appendedFp_ > 0 && p.Header.RecNo == appendedFp_) ||
+               (HeaderFlags(&p) & RecFlagNew) != 0;
+  stockBooked_ = false;
   wasDeactivated_ = p.Deaktivert != 0;
   TBuiltEdit::RecordToForm(&p);
 }
@@ -1137,10 +1183,16 @@ void TPalleEdit::OKBtnClick(QObject* Sender) {
   if (s.ErPakkeri && s.JusterLevKasser && !(dBPalle && dBPalle->BuildingFromDelivery)) SetRecChangeFlags(4, p);
   const std::int32_t fp = p.Header.RecNo;
   const bool updateWaybills = UpdateWaybillsOnSave;
+  const auto intoStock = NewPalletStock();
   QPointer<TPalleEdit> self(this);
   TdBEdit::OKBtnClick(OKBtn);
   // Saved when the form has closed.
-  if (updateWaybills && dBFraktBrev && fp > 0 && (!self || self->Closed())) dBFraktBrev->UpdateFromPallet(fp);
+  const bool saved = !self || self->Closed();
+  if (saved && dBVare) {
+    for (const auto& [vareFp, packages] : intoStock) dBVare->ChangeStock(vareFp, packages);
+    if (self) self->stockBooked_ = true;
+  }
+  if (updateWaybills && dBFraktBrev && fp > 0 && saved) dBFraktBrev->UpdateFromPallet(fp);
 }
 
 TPrintedLabelAnswer AskKeepPalletOfPrintedLabel(TPalleEdit* Form) {
@@ -1168,6 +1220,8 @@ TPrintedLabelAnswer AskKeepPalletOfPrintedLabel(TPalleEdit* Form) {
     }
   }
   if (!stored) return TPrintedLabelAnswer::NotStored;
+  // Kept as saved: a new pallet's packages go into stock.
+  Form->BookNewPalletIntoStock();
   SetHeaderFlags(pallet.get(),
                  static_cast<std::uint8_t>(HeaderFlags(pallet.get()) & ~(RecFlagNew | RecFlagLocked)));
   std::memcpy(Form->EditRecord(), pallet.get(), sizeof *pallet);

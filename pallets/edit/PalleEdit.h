@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pallets/edit/PalleEditSettings.h"
@@ -222,6 +223,16 @@ class TPalleEdit : public TBuiltEdit<TPalleRecord> {
   QPointer<QWidget> CheckWeighingForm;
 
   // ---- what the pallet builders call ----
+  // A pallet a builder made for this form: the form holds a new record
+  // and the pallet is new, so that its packages change no stock while the
+  // form is open and go into stock when it is first saved, as for a pallet
+  // made in this form. A record handed over with the new mark is taken as
+  // such without the call.
+  void MarkNewPallet();
+  bool NewPallet() const { return newPallet_; }
+  // A new pallet stored without the form's save (kept for its printed
+  // label): its packages go into stock as the save would put them, once.
+  void BookNewPalletIntoStock();
   bool FindLineRow(std::int32_t LineFp, std::int32_t& Row) const;
   void FocusLineCount(std::int32_t Row);
   std::int32_t GetLineCount() const { return static_cast<std::int32_t>(Rows.size()); }
@@ -292,12 +303,16 @@ class TPalleEdit : public TBuiltEdit<TPalleRecord> {
   bool StockFollows() const;
   void ChangeStock(std::int32_t VareFp, std::int32_t Change);
   bool EnsurePalletStored();
+  // The items and packages of the rows of a new pallet in store, which go
+  // into stock when it is first saved (empty otherwise).
+  std::vector<std::pair<std::int32_t, std::int32_t>> NewPalletStock() const;
   // Deletes the lines of rows without packages (left by earlier versions
   // of the form), unless they carry returns or a settlement mark.
   void DropEmptyLines();
 
   QWidget* rowPanel_ = nullptr;
   bool newPallet_ = false;
+  bool stockBooked_ = false;  // the new pallet's packages are in stock
   std::int32_t appendedFp_ = 0;  // the pallet this form stored as new
   bool wasDeactivated_ = false;
   bool limited_ = false;
@@ -306,6 +321,21 @@ class TPalleEdit : public TBuiltEdit<TPalleRecord> {
   bool kgEditable_ = false;
   int baseHeight_ = 0;
 };
+
+// The stock rule of pallets, whoever makes or changes them: the packages
+// of a pallet in store (not sent) made less than 30 days ago are in its
+// items' stock. A new pallet's packages go in when it is first saved; a
+// later change of an existing pallet's packages changes the stock by the
+// difference; pallets sent or older change nothing.
+bool PalletStockFollows(const TPalleRecord& Pallet);
+// Changes the item's stock by Change packages when the pallet's stock
+// follows (a builder that writes or deletes a line of an existing pallet
+// itself, as the form would).
+void BookPalletStock(const TPalleRecord& Pallet, std::int32_t VareFp, std::int32_t Change);
+// Deletes a line a builder wrote onto an existing pallet (as its form holds
+// it) and takes the line's packages out of stock again as BookPalletStock
+// and the form put them in; false when the line was not deleted.
+bool DeletePalletLineAndStock(std::int32_t LineFp, const TPalleRecord& Pallet);
 
 // The row of the form that holds a widget (-1: none), for the cells' event
 // handling.

@@ -90,6 +90,15 @@ void TSorterManuellTilPalle::MakePallet(int N) {
     p.ComboPrisGrSorter->setFocus();
     return;
   }
+  // The sorting open in its form would write its older crates over the
+  // crates of a pallet booked meanwhile: no pallet until it is closed.
+  if (SortingForm && !SortingForm->Closed() && SortingForm->isVisible()) {
+    ShowBookingError(this, "¦Lagre eller lukk sorteringen først¦Save or close the sorting first"
+                           "¦Lagre eller lukk sorteringa først¦¦");
+    SortingForm->raise();
+    SortingForm->activateWindow();
+    return;
+  }
   // The line of the sorting is found before anything is made: a pallet
   // made for a price group the sorting cannot take would be saved and the
   // grower left uncredited.
@@ -143,6 +152,10 @@ void TSorterManuellTilPalle::MakePallet(int N) {
     FillPalletLine(line.get(), made.PalleFp, p.RestKasser, p.ForrigeVare, ForrigeLevering, N);
     line->Hovedlinje = firstLine ? 1 : 0;
     if (dBPalleItem->WriteRecord(line.get())) made.RestLineFp = line->Header.RecNo;
+    // Crates added to a pallet in store go into stock as the pallet form
+    // books them; a new pallet's go in when it is saved.
+    if (made.Existing && made.RestLineFp > 0)
+      BookPalletStock(*pallet, p.ForrigeVare.Header.RecNo, p.RestKasser);
     firstLine = false;
   }
   std::int32_t count = p.Vare.AntPrPalle - p.RestKasser - existing;
@@ -156,6 +169,7 @@ void TSorterManuellTilPalle::MakePallet(int N) {
   FillPalletLine(line.get(), made.PalleFp, count, p.Vare, AktivLevering, N);
   line->Hovedlinje = firstLine ? 1 : 0;
   if (dBPalleItem->WriteRecord(line.get())) made.NewLineFp = line->Header.RecNo;
+  if (made.Existing && made.NewLineFp > 0) BookPalletStock(*pallet, p.Vare.Header.RecNo, count);
 
   const QPoint at = pos();
   auto* form = dynamic_cast<TPalleEdit*>(dBPalle->CreateEditFormForCopy(
@@ -252,7 +266,7 @@ void TSorterManuellTilPalle::OnPalletCancelled(TPalleEdit* Form) {
   if (!dBPalle || !dBPalleItem) return;
   if (made.Existing) {
     for (const std::int32_t fp : {made.RestLineFp, made.NewLineFp})
-      if (fp > 0) dBPalleItem->DeleteRecord(fp, 0, 0, 0, std::string());
+      if (fp > 0) DeletePalletLineAndStock(fp, Form->Pallet());
   } else if (made.PalleFp > 0) {
     for (const std::int32_t fp : dBPalleItem->LinesOfPallet(made.PalleFp))
       dBPalleItem->DeleteRecord(fp, 0, 0, 0, std::string());

@@ -41,6 +41,7 @@
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
 #include "pallets/MyFraktBrev.h"
+#include "pallets/edit/PalleEdit.h"
 #include "pallets/manual/ManualSortingCalc.h"
 #include "platform/printkit/AllBox.h"
 #include "products/MyPrisGruppe.h"
@@ -881,6 +882,26 @@ void TSorterManuellTilPalle::PrintIfcoLabels(int N, bool Preview) {
 
 void TSorterManuellTilPalle::BtnSaveSorteringClick() {
   if (!dBSortering || AktivSortering.Header.RecNo <= 0) return;
+  // The form shows a copy of the sorting and its save writes the copy: a
+  // pallet saved while it is open would lose its crates. The open pallet is
+  // finished first, and the sorting is open once.
+  const auto open = [](QWidget* W) {
+    auto* e = dynamic_cast<TdBEdit*>(W);
+    return e && !e->Closed() && e->isVisible();
+  };
+  if (open(PalletForm.data())) {
+    UiBridge().MessageDlg(LanText("¦Lagre eller lukk pallen først¦Save or close the pallet first"
+                                  "¦Lagre eller lukk pallen først¦¦"),
+                          TMsgDlgType::Error, mbOK);
+    PalletForm->raise();
+    PalletForm->activateWindow();
+    return;
+  }
+  if (open(SortingForm.data())) {
+    SortingForm->raise();
+    SortingForm->activateWindow();
+    return;
+  }
   if (HoldsSorting())
     dBSortering->WriteKeepLock(&AktivSortering);
   else

@@ -155,6 +155,8 @@ void TSorterManuellTilPalleFerdig::BtnSaveSorteringClick() {
   };
   SortingForm = edit;
   edit->move(at.x() + 100, at.y() + 100);
+  // Above this modal dialog, the sorting form takes the input.
+  if (isModal() || windowModality() != Qt::NonModal) edit->setWindowModality(Qt::ApplicationModal);
   edit->show();
 }
 

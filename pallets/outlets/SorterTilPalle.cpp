@@ -453,6 +453,8 @@ TPalleEdit* TSorterTilPalle::BtnNewPalletClick(int Position) {
     return nullptr;
   }
   SetTagOf(edit, Position);
+  // The outlet's pallet is new: its form takes it as such.
+  edit->MarkNewPallet();
   QPointer<TSorterTilPalle> self(this);
   edit->OnEditSaved = [self, Position](QObject*, TdBEdit* Form) {
     if (self && Form) self->OnPalletSaved(Position, *static_cast<TPalleRecord*>(Form->EditRecord()));

@@ -153,8 +153,11 @@ TPalleEdit* TSiloLagPalle::MakePallet(bool Existing) {
   made.OrderFp = ForLager ? 0 : Bestilling.Header.RecNo;
   made.FraktBrevItemFp = ForLager ? 0 : Bestilling.FraktBrevLinjeFp;
   made.OrderVareFp = Bestilling.VareFp;
-  made.LineFp = FillPalletLine(made.PalleFp, SiloPalletLineCount(Vare.AntPrPalle, existing),
-                               made.FraktBrevItemFp, firstLine);
+  const std::int32_t count = SiloPalletLineCount(Vare.AntPrPalle, existing);
+  made.LineFp = FillPalletLine(made.PalleFp, count, made.FraktBrevItemFp, firstLine);
+  // Packages added to a pallet in store go into stock as the pallet form
+  // books them; a new pallet's go in when it is saved.
+  if (Existing && made.LineFp > 0) BookPalletStock(*pallet, Vare.Header.RecNo, count);
 
   const QPoint at = pos();
   auto* form = dynamic_cast<TPalleEdit*>(dBPalle->CreateEditFormForCopy(
@@ -323,7 +326,8 @@ void TSiloLagPalle::OnPalletCancelled(TPalleEdit* Form, const TSiloPallet& Made)
   }
   if (!dBPalle || !dBPalleItem) return;
   if (Made.Existing) {
-    if (Made.LineFp > 0) dBPalleItem->DeleteRecord(Made.LineFp, 0, 0, 0, std::string());
+    if (Made.LineFp > 0 && Form) DeletePalletLineAndStock(Made.LineFp, Form->Pallet());
+    else if (Made.LineFp > 0) dBPalleItem->DeleteRecord(Made.LineFp, 0, 0, 0, std::string());
     // The pallet's head goes back to what it was before it was filled here
     // (its note, date, waybill and origin).
     auto pallet = std::make_unique<TPalleRecord>();

@@ -854,6 +854,39 @@ TEST_F(TodayOrders, APackedOrderAsksAndYesMakesAPalletForStoreThatLeavesTheListA
   delete f;
 }
 
+TEST_F(TodayOrders, ItsPalletsMoveStockAsPalletsMadeInThePalletForm) {
+  const auto inStore = [&] { return Stored<TVareRecord>(vare_, apples_).PaaLager; };
+  const std::int32_t before = inStore();
+  // A pallet for store: the form takes it as new; 15 corrected to 12
+  // books nothing until it is saved, then its 12.
+  const TOrderOnWaybill packed = Order(5001, "Frukt AS", apples_, 20, waybill_, 20);
+  const TOrderOnWaybill open = Order(5002, "Frukt AS", apples_, 44, waybill_, 0);
+  TBestillingProduserIhhtFraktbrev* f = Open();
+  ui_.Answers.push_back(mrYes);
+  QPointer<TPalleEdit> form = MakePallet(*f, packed.Order, f->BtnFinishPallet1);
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->NewPallet());
+  TypePackages(*form, 0, 15);
+  TypePackages(*form, 0, 12);
+  EXPECT_EQ(inStore(), before);
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  ASSERT_FALSE(form);
+  EXPECT_EQ(inStore(), before + 12);
+  // A pallet packed onto an order's waybill is sent with it: it never
+  // stands in store, and its packages change no stock.
+  form = MakePallet(*f, open.Order, f->BtnFinishPallet1);
+  EXPECT_FALSE(f->ForLager);
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->NewPallet());
+  TypePackages(*form, 0, 40);
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  ASSERT_FALSE(form);
+  EXPECT_EQ(inStore(), before + 12);
+  delete f;
+}
+
 TEST_F(TodayOrders, OneLineMustBeSelected) {
   const TOrderOnWaybill a = Order(5001, "Frukt AS", apples_, 20, waybill_);
   const TOrderOnWaybill b = Order(5002, "Grønt AS", apples_, 20, waybill_);

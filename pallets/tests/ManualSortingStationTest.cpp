@@ -548,6 +548,142 @@ TEST_F(ManualSortingStation, FillingAnExistingPalletAddsLinesAndRenewsYesterdays
   EXPECT_TRUE(MessageShown("99999"));
 }
 
+TEST_F(ManualSortingStation, ItsPalletsMoveStockAsPalletsMadeInThePalletForm) {
+  const auto inStore = [&] { return Stored<TVareRecord>(items_, aroma_).PaaLager; };
+  ASSERT_EQ(inStore(), 0);
+  QPointer<TSorterManuellTilPalle> f = StationWithAroma();
+  // A new pallet: the form takes it as new; its 10 corrected to 8 books
+  // nothing until it is saved, then its 8.
+  QPointer<TPalleEdit> p = MakePallet(*f, 1);
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(p->NewPallet());
+  const std::int32_t number = p->Pallet().PalleNr;
+  TypePackages(*p, 0, 8);
+  EXPECT_EQ(inStore(), 0);
+  SavePallet(*p);
+  ASSERT_FALSE(p);
+  EXPECT_EQ(inStore(), 8);
+  // Filled with the 2 a full pallet lacks: in stock at once, as the form
+  // books packages added to a pallet in store; cancelled, they go again.
+  p = MakePallet(*f, 1, number);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->NewPallet());
+  EXPECT_EQ(inStore(), 10);
+  QTest::keyClick(p, Qt::Key_Escape);
+  Settle();
+  EXPECT_FALSE(p);
+  EXPECT_EQ(inStore(), 8);
+  // Filled and saved: the 2 stay.
+  p = MakePallet(*f, 1, number);
+  ASSERT_TRUE(p);
+  SavePallet(*p);
+  EXPECT_EQ(inStore(), 10);
+}
+
+TEST_F(ManualSortingStation, TheCratesOfItsPalletsSurviveASaveOfVisSortering) {
+  QPointer<TSorterManuellTilPalle> f = StationWithAroma();
+  QPointer<TPalleEdit> p = MakePallet(*f, 1);
+  ASSERT_TRUE(p);
+  SavePallet(*p);
+  ASSERT_EQ(SortingOnServer(*f).Ferdigvare[0].Antall, 10);
+  // "Vis Sortering" opens the sorting; while it is open the station makes
+  // no pallet that its save would write over, and says so.
+  QTest::mouseClick(f->BtnSaveSortering, Qt::LeftButton);
+  Settle();
+  QPointer<TdBEdit> sorting = f->SortingForm;
+  ASSERT_TRUE(sorting);
+  EXPECT_FALSE(MakePallet(*f, 1));
+  EXPECT_TRUE(MessageShown("Save or close the sorting first"));
+  QTest::mouseClick(sorting->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(SortingOnServer(*f).Ferdigvare[0].Antall, 10);
+  // The next pallet adds its 10: the server holds 20 crates.
+  p = MakePallet(*f, 1);
+  ASSERT_TRUE(p);
+  SavePallet(*p);
+  EXPECT_EQ(SortingOnServer(*f).Ferdigvare[0].Antall, 20);
+  EXPECT_NEAR(SortingOnServer(*f).Ferdigvare[0].Antall * 6.0, 120, 1e-9);
+  // With a pallet open, "Vis Sortering" waits for it.
+  p = MakePallet(*f, 1);
+  ASSERT_TRUE(p);
+  ui_.Messages.clear();
+  const QPointer<TdBEdit> before = f->SortingForm;
+  QTest::mouseClick(f->BtnSaveSortering, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(MessageShown("Save or close the pallet first"));
+  EXPECT_EQ(f->SortingForm.data(), before.data());
+  SavePallet(*p);
+  EXPECT_EQ(SortingOnServer(*f).Ferdigvare[0].Antall, 30);
+  // Opened and saved after it: the 30 stay.
+  QTest::mouseClick(f->BtnSaveSortering, Qt::LeftButton);
+  Settle();
+  sorting = f->SortingForm;
+  ASSERT_TRUE(sorting);
+  QTest::mouseClick(sorting->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(SortingOnServer(*f).Ferdigvare[0].Antall, 30);
+}
+
+TEST_F(ManualSortingStation, TheFinishDialogsSortingFormTakesTheInput) {
+  QPointer<TSorterManuellTilPalle> f = StationWithAroma();
+  QPointer<TPalleEdit> p = MakePallet(*f, 1);
+  ASSERT_TRUE(p);
+  SavePallet(*p);
+  bool done = false;
+  testsupport::WhenModal<TSorterManuellTilPalleFerdig>([&](TSorterManuellTilPalleFerdig* d) {
+    testsupport::TypeOver(d->ERest[1], "2");
+    QTest::mouseClick(d->BtnSaveSortering, Qt::LeftButton);
+    Settle();
+    QPointer<TdBEdit> edit = d->SortingForm;
+    EXPECT_TRUE(edit);
+    // Above the modal dialog, the sorting form is the one that takes the
+    // clicks.
+    if (edit) {
+      EXPECT_EQ(QApplication::activeModalWidget(), edit.data());
+      QTest::mouseClick(edit->OKBtn, Qt::LeftButton);
+      Settle();
+    }
+    EXPECT_TRUE(d->BtnFerdig->isEnabled());
+    d->BtnCancel->click();
+    done = true;
+  });
+  QTest::mouseClick(f->BtnFerdig, Qt::LeftButton);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return done; }));
+  Settle();
+}
+
+TEST_F(ManualSortingStation, ADeliveryNumberTwoGrowersShareAsksWhich) {
+  const std::int32_t other = Member(1002, "Kari", "Nordgard", "PRODUSENT", "Vegen 3\r\n1234 Frukt");
+  auto d = std::make_unique<TLeveringRecord>();
+  deliveries_.InitRecord(d.get());
+  d->LeveringNr = kDeliveryNo;
+  d->MedlemFp = other;
+  d->MedlemNr = 1002;
+  d->ProdusentNavn.set("Nordgard, Kari");
+  d->LeveringsDato = NowDateTime();
+  d->SalgsOrg.set("GRO");
+  d->Hovedgruppe.set("EPLE");
+  d->Undergruppe.set("AROMA");
+  ASSERT_TRUE(deliveries_.WriteRecord(d.get()));
+  QPointer<TSorterManuellTilPalle> f = Open();
+  std::vector<std::int32_t> offered;
+  testsupport::WhenModal<TMyInputShortStr>([](TMyInputShortStr* in) {
+    testsupport::TypeOver(in->MyEdit1, std::to_string(kDeliveryNo));
+    in->BtnOK->click();
+  });
+  testsupport::WhenModal<TdbSelectForm>([&](TdbSelectForm* s) {
+    testsupport::WaitUntil([&] { return s->View->LineCount() >= 2; });
+    offered = testsupport::LineFps(*s->View);
+    testsupport::ClickLine(*s->View, d->Header.RecNo);
+    s->BtnSelect->click();
+  });
+  QTest::mouseClick(f->BtnFinnInnlevering, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(offered.size(), 2u);
+  EXPECT_EQ(f->AktivLevering.Header.RecNo, d->Header.RecNo);
+  EXPECT_NE(f->LMedlem->text().toStdString().find("Nordgard"), std::string::npos);
+}
+
 TEST_F(ManualSortingStation, WithAllTwentySixLinesTakenNoPalletIsMade) {
   QPointer<TSorterManuellTilPalle> f = StationWithAroma();
   // Lines preset for other price groups fill the sorting.

@@ -42,6 +42,7 @@
 #include "sorting/checkweigh/KontrollVegeEdit.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "ui/forms/UMyLanForm.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PrintingSystem.h"
@@ -427,13 +428,68 @@ TEST_F(PalleEditForm, TheStockFollowsChangedPackagesOnlyOnAPalletInStoreYoungerT
     EXPECT_EQ(Stock(vare), c.followed ? 104 : 100);
     testsupport::CloseClientForms();
   }
-  // A new pallet's packages change no stock.
+  // A new pallet's packages change no stock while its form is open: its
+  // count corrected from 80 to 70 leaves the stock, and the save books the
+  // 70 the pallet holds.
   const std::int32_t vare = Item("Ny", 100);
   QPointer<TPalleEdit> f = NewForm();
   ASSERT_TRUE(f);
+  const std::int32_t palleFp = f->Pallet().Header.RecNo;
   f->SetRowItem(0, ItemRecord(vare).get());
-  TypePackages(*f, 0, 12);
+  TypePackages(*f, 0, 80);
+  TypePackages(*f, 0, 70);
   EXPECT_EQ(Stock(vare), 100);
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  Settle();
+  ASSERT_FALSE(f);
+  EXPECT_EQ(Stock(vare), 170);
+  // Opened again it is an existing pallet: a correction books the
+  // difference.
+  f = StoredForm(palleFp);
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->NewPallet());
+  TypePackages(*f, 0, 60);
+  EXPECT_EQ(Stock(vare), 160);
+  // A new pallet cancelled books nothing.
+  QPointer<TPalleEdit> g = NewForm();
+  ASSERT_TRUE(g);
+  g->SetRowItem(0, ItemRecord(vare).get());
+  TypePackages(*g, 0, 30);
+  // "Lagre endringer ?": No.
+  testsupport::WhenModal<TEditKeepChange>([](TEditKeepChange* q) { q->BtnNo->click(); });
+  QTest::mouseClick(g->CloseBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(Stock(vare), 160);
+}
+
+TEST_F(PalleEditForm, ABuildersNewPalletIsNewInTheFormAndOpensItsCheckWeighing) {
+  TFKRecord code;
+  fk_.InitRecord(&code);
+  code.Category.set("KV");
+  code.Code.set("PALLE");
+  code.Name.set("Palle");
+  ASSERT_TRUE(fk_.WriteRecord(&code));
+  PalleEditSettings().KontrollVegPalleAnt = 1;
+  PalleEditSettings().KontrollVegPalleFK = "PALLE";
+  const std::int32_t vare = Item("Bygd", 100);
+  // A builder stores the pallet and its line, then hands the form a copy
+  // marked new.
+  auto p = std::make_unique<TPalleRecord>();
+  palle_.InitRecord(p.get());
+  ASSERT_TRUE(palle_.WriteKeepLock(p.get()));
+  Line(p->Header.RecNo, vare, 80);
+  QPointer<TPalleEdit> f = dynamic_cast<TPalleEdit*>(
+      palle_.CreateEditFormForCopy(nullptr, nullptr, 80, 90, p.get(), std::string(), true));
+  ASSERT_TRUE(f);
+  f->show();
+  Settle();
+  EXPECT_TRUE(f->NewPallet());
+  EXPECT_TRUE(f->CheckWeighingForm);
+  TypePackages(*f, 0, 70);
+  EXPECT_EQ(Stock(vare), 100);
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(Stock(vare), 170);
 }
 
 TEST_F(PalleEditForm, VeiesSharesTheNetWeightOverTheLinesOfOneItem) {

@@ -49,6 +49,7 @@
 #include "records/pallets/FraktbrevItemRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "ui/forms/UMyLanForm.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
@@ -639,6 +640,39 @@ TEST_F(SiloPallets, CancelTakesBackTheNewPalletOrTheNewLineUnlessAPrintedLabelIs
   Settle();
   EXPECT_FALSE(PalletActive(dropped));
   EXPECT_EQ(f->EAntPaller->GetInt(), 1);
+}
+
+TEST_F(SiloPallets, ItsPalletsMoveStockAsPalletsMadeInThePalletForm) {
+  const auto inStore = [&] { return Stored<TVareRecord>(items_, aroma_).PaaLager; };
+  ASSERT_EQ(inStore(), 0);
+  QPointer<TSiloLagPalle> f = ReadyToPack();
+  ASSERT_TRUE(f);
+  // A new pallet: the form takes it as new; its 44 corrected to 40 books
+  // nothing until it is saved, then its 40.
+  QPointer<TPalleEdit> p = MakePallet(*f);
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(p->NewPallet());
+  const std::int32_t number = p->Pallet().PalleNr;
+  Type(p->Rows[0].EAntall, "40");
+  EXPECT_EQ(inStore(), 0);
+  SavePallet(*p);
+  ASSERT_FALSE(p);
+  EXPECT_EQ(inStore(), 40);
+  // Filled with the 4 a full pallet lacks: in stock at once, as the form
+  // books packages added to a pallet in store; a correction to 3 books the
+  // difference; cancelled, the line and its packages go again.
+  p = MakePallet(*f, std::to_string(number));
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->NewPallet());
+  EXPECT_EQ(inStore(), 44);
+  Type(p->Rows[1].EAntall, "3");
+  EXPECT_EQ(inStore(), 43);
+  // "Lagre endringer ?": No.
+  testsupport::WhenModal<TEditKeepChange>([](TEditKeepChange* q) { q->BtnNo->click(); });
+  QTest::keyClick(p, Qt::Key_Escape);
+  Settle();
+  EXPECT_FALSE(p);
+  EXPECT_EQ(inStore(), 40);
 }
 
 TEST_F(SiloPallets, ARefusedMovementIsReportedWithThePalletNumberAndLeftOutOfTheTotals) {

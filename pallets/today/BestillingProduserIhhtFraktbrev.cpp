@@ -504,6 +504,9 @@ TPalleEdit* TBestillingProduserIhhtFraktbrev::BtnFinishPalletClick(int Tag) {
   line->MedlemNavn.set(LastDelivery.ProdusentNavn.get());
   line->Hovedlinje = fillExisting ? 0 : 1;
   if (dBPalleItem->WriteRecord(line.get())) made.NewLineFp = line->Header.RecNo;
+  // Packages added to a pallet in store go into stock as the pallet form
+  // books them; a new pallet's go in when it is saved.
+  if (fillExisting && made.NewLineFp > 0) BookPalletStock(*pallet, order->VareFp, count);
 
   const QPoint at = pos();
   auto* form = dynamic_cast<TPalleEdit*>(dBPalle->CreateEditFormForCopy(
@@ -603,7 +606,7 @@ void TBestillingProduserIhhtFraktbrev::OnPalletCancelled(TPalleEdit* Form,
     return;
   }
   if (Made.Existing) {
-    if (Made.NewLineFp > 0) dBPalleItem->DeleteRecord(Made.NewLineFp, 0, 0, 0, std::string());
+    if (Made.NewLineFp > 0) DeletePalletLineAndStock(Made.NewLineFp, Form->Pallet());
     return;
   }
   if (Made.PalleFp <= 0) return;

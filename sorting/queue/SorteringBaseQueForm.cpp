@@ -1109,11 +1109,16 @@ bool TSorteringBaseQueForm::ChooseLot(int Tag, std::int32_t DeliveryNo, bool Add
     int year = 0, month = 0, day = 0;
     DecodeDateValue(Now(), year, month, day);
     const std::int32_t jan1 = DayOf(EncodeDateValue(year, 1, 1));
-    if (dBSortering->IsDeliverySorted(DeliveryNo, jan1, today, i1, date, i3))
-      UiBridge().MessageDlg(LanText("¦Levering¦Delivery¦¦ ") + std::to_string(DeliveryNo) + " " +
-                                LanText("¦allerede pakket¦already packed¦allerede pakka¦¦ ") +
-                                DateToDMYText(date, "."),
-                            TMsgDlgType::Information, mbOK);
+    // A graded delivery is graded a second time only when the operator
+    // says so: a second approved sorting pays the grower twice.
+    if (dBSortering->IsDeliverySorted(DeliveryNo, jan1, today, i1, date, i3) &&
+        UiBridge().MessageDlg(
+            LanText("¦Levering¦Delivery¦¦ ") + std::to_string(DeliveryNo) + " " +
+                LanText("¦allerede pakket¦already packed¦allerede pakka¦¦ ") +
+                DateToDMYText(date, ".") + "\r\n" +
+                LanText("¦Sortere den på nytt?¦Grade it again?¦Sortere han på nytt?¦¦"),
+            TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+      return false;
   }
   TLeveringRecord delivery{};
   TMedlemRecord member{};

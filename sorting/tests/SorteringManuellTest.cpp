@@ -238,7 +238,8 @@ TEST_F(SorteringManuell, ThePriceGroupsOfTheRowsAreRememberedPerMainAndSubGroup)
   Settle();
 
   // The next batch of the same groups shows them on the same rows, and the
-  // delivery sorted already is told as information, the batch going on.
+  // delivery sorted already is asked about (the first answer, yes, grades
+  // it again).
   const TLeveringRecord second = Deliver(502);
   TSorteringManuell* g = SortFromOverview({first.Header.RecNo, second.Header.RecNo});
   ASSERT_NE(g, nullptr);

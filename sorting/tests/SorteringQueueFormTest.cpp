@@ -349,6 +349,83 @@ TEST_F(SorteringQueueFormTest, CombineAddsNextOneOrRefusesAndKeepsIt) {
   EXPECT_EQ(form_->ELeveringNr->text().toStdString(), "601,602,603,604,605");
 }
 
+// Entries and kg of a delivery in the grading queues, as the server counts
+// them.
+struct TQueued {
+  std::int32_t Entries = 0;
+  double Kg = 0;
+};
+
+TEST_F(SorteringQueueFormTest, AGradedDeliveryIsNotOfferedAgainAfterReReadingTheQueue) {
+  const auto queued = QueueDeliveries(2);
+  MakeForm();
+  StartFromQueue();
+  TypeExitKg(1, 380);
+  Ticks(2);
+  ASSERT_GT(form_->Running().Header.RecNo, 0);
+  form_->BtnStartNextParti->click();
+  // (The client reads no totals for a delivery with no entry.)
+  const auto inQueue = [&](const TLeveringRecord& l) {
+    TQueued q;
+    std::int32_t crates = 0;
+    if (!queue_.GetWeighedTotals(l.Header.RecNo, q.Kg, crates, q.Entries)) q = TQueued{};
+    return q;
+  };
+  // The saved sorting took 501 out of the line's queue; 502 still waits.
+  EXPECT_EQ(inQueue(queued[0]).Entries, 0);
+  EXPECT_EQ(inQueue(queued[1]).Entries, 1);
+
+  form_->BtReReadQueue->click();
+  Ticks(3);
+  EXPECT_EQ(form_->Running().Levering[0].LeveringNr, 502);
+  EXPECT_EQ(form_->ELeveringNr1->text().toStdString(), "");
+  EXPECT_EQ(form_->ELeveringNr2->text().toStdString(), "");
+
+  // Choosing the graded delivery by hand asks first; "No" keeps the batch.
+  ui_.Answers.push_back(mrNo);
+  EXPECT_FALSE(form_->ChooseLot(1, 501, false));
+  EXPECT_TRUE(MessageShown("Delivery 501 already packed"));
+  EXPECT_TRUE(MessageShown("Grade it again?"));
+  EXPECT_EQ(form_->Running().Levering[0].LeveringNr, 502);
+  // "Yes" grades it again.
+  ui_.Answers.push_back(mrYes);
+  EXPECT_TRUE(form_->ChooseLot(1, 501, false));
+  EXPECT_EQ(form_->Running().Levering[0].LeveringNr, 501);
+}
+
+TEST_F(SorteringQueueFormTest, ADeliveryStandsInTheLinesQueueOnce) {
+  // Sent to the line twice from the goods receipt: one entry, with what was
+  // sent last.
+  const auto d = StoreDelivery(501, memberA_, 1001, 10, 400);
+  ASSERT_TRUE(queue_.AddToQueue(d.Header.RecNo, TestMachine, 400, 10, 0));
+  ASSERT_TRUE(queue_.AddToQueue(d.Header.RecNo, TestMachine, 540, 12, 0));
+  double kg = 0;
+  std::int32_t crates = 0, entries = 0;
+  ASSERT_TRUE(queue_.GetWeighedTotals(d.Header.RecNo, kg, crates, entries));
+  EXPECT_EQ(entries, 1);
+  EXPECT_DOUBLE_EQ(kg, 540);
+  EXPECT_EQ(crates, 12);
+
+  // A silo of one delivery of 540 kg, chosen as the line's source: the
+  // line queues it once however many ticks find nothing after it.
+  TSiloRecord silo{};
+  silos_.InitRecord(&silo);
+  silo.Navn.set("Silo 1");
+  silo.Storrelse = 10000;
+  ASSERT_TRUE(silos_.WriteRecord(&silo));
+  const auto s = StoreDelivery(601, memberB_, 1002, 12, 540);
+  ASSERT_TRUE(siloMoves_.AddMovement(silo.Header.RecNo, s.Header.RecNo, 540, 0, 0, 0, 0, "", "in"));
+  MakeForm("LINE2");
+  form_->ChooseSilo(silo.Header.RecNo);
+  Ticks(6);
+  ASSERT_TRUE(queue_.GetWeighedTotals(s.Header.RecNo, kg, crates, entries));
+  EXPECT_EQ(entries, 1);
+  EXPECT_DOUBLE_EQ(kg, 540);
+  EXPECT_EQ(form_->Running().Levering[0].LeveringNr, 601);
+  EXPECT_EQ(form_->ELeveringNr1->text().toStdString(), "");
+  EXPECT_EQ(form_->ELeveringNr2->text().toStdString(), "");
+}
+
 TEST_F(SorteringQueueFormTest, SiloGrowthOfAKiloOrLessIsCarriedUntilItPasses) {
   TSiloRecord silo{};
   silos_.InitRecord(&silo);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {
@@ -84,11 +86,38 @@ TEST_F(StandInDeliveryQueue, EachMachineTakesItsQueueInTheOrderOfTheQueueTimes) 
   EXPECT_TRUE(TakeAll("SM3").empty());
 
   // Appended ones come after, each after the one before, even within the
-  // same 0.864 s.
+  // same 0.864 s; a delivery that stands in the queue already keeps its
+  // one entry and its place.
+  const std::int32_t d5 = Store(Delivery(memberA_)), d6 = Store(Delivery(memberA_));
   ASSERT_EQ(Add(d4, "SM1", 100, 1), 1);
+  ASSERT_EQ(Add(d6, "SM1", 100, 1), 1);
+  ASSERT_EQ(Add(d5, "SM1", 100, 1), 1);
   ASSERT_EQ(Add(d1, "SM1", 100, 1), 1);
+  EXPECT_EQ(TakeAll("SM1"), (std::vector<std::int32_t>{d1, d2, d3, d4, d6, d5}));
+}
+
+TEST_F(StandInDeliveryQueue, ASortingSavedAsFinishedTakesItsDeliveriesOutOfItsMachinesQueue) {
+  const std::int32_t d1 = Store(Delivery(memberA_)), d2 = Store(Delivery(memberA_));
+  ASSERT_EQ(Add(d1, "SM1", 100, 1), 1);
+  ASSERT_EQ(Add(d1, "SM2", 100, 1), 1);
   ASSERT_EQ(Add(d2, "SM1", 100, 1), 1);
-  EXPECT_EQ(TakeAll("SM1"), (std::vector<std::int32_t>{d1, d2, d3, d4, d1, d2}));
+  const std::int32_t sortings = admin_->TableNo("Sortering");
+  TSorteringRecord s{};
+  s.Header.Flags = 1;
+  s.Levering[0].LeveringFp = d1;
+  s.Levering[0].LeveringNr = 1;
+  s.Maskin.set("sm1");
+  // A write while the batch runs leaves the queue alone.
+  std::string rec = Bytes(s);
+  ASSERT_TRUE(admin_->Write(sortings, rec, 0));
+  EXPECT_EQ(TakeAll("SM1"), (std::vector<std::int32_t>{d1, d2}));
+  // The save that finishes it (change mark 1) takes d1 out of SM1 only.
+  std::memcpy(&s, rec.data(), sizeof s);
+  s.Header.UserCtl |= 1;
+  rec = Bytes(s);
+  ASSERT_TRUE(admin_->Write(sortings, rec, 1));
+  EXPECT_EQ(TakeAll("SM1"), std::vector<std::int32_t>{d2});
+  EXPECT_EQ(TakeAll("SM2"), std::vector<std::int32_t>{d1});
 }
 
 TEST_F(StandInDeliveryQueue, TheTimeOnTheWireIsDaysAndHundredThousandthsOfADay) {
