@@ -473,7 +473,9 @@ QWidget* TLeveringKgGraf2::OpenWeek(int Series, int Point) {
   a.P2 = member;
   a.P3 = day;
   a.P4 = day + 6;
-  a.Text = "0010    |" + salesOrg_ + "|" + mainGroup_ + "|" + subGroup_;
+  // Every state (announced, in store, out of store): the deliveries the
+  // point's kg were summed from, not only those taken out of store.
+  a.Text = "0000    |" + salesOrg_ + "|" + mainGroup_ + "|" + subGroup_;
   const std::string period = " : " + DateText(true, true, day) + " - " + DateText(true, true, day + 6);
   const std::string what = " " + mainGroup_ + " " + subGroup_ + " for " + salesOrg_ + period;
   a.Caption = "¦Leveringer av" + what + "¦Deliveries of" + what + "¦Leveringar av" + what + "¦¦";

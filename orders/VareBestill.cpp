@@ -61,7 +61,7 @@ TVareBestill::TVareBestill(QWidget* Owner) : TMyLanForm2(Owner) {
 
   FKLeveringsmetode = CodeLookup(f, "FKLeveringsmetode", "LT", 220);
   LLevering = Named(f.Row("¦Levering¦Delivery¦Levering¦¦", {FKLeveringsmetode}), "LLevering");
-  MAnmerk = new TMyMemo(f.Target());
+  MAnmerk = new TNoteMemo(f.Target());
   MAnmerk->setObjectName("MAnmerk");
   MAnmerk->setFixedSize(300, 70);
   LAnmerk = Named(f.Row("¦Anmerk¦Note¦Anmerk¦¦", {MAnmerk}), "LAnmerk");

@@ -7,6 +7,7 @@
 
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NoteMemo.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TVareBestill : public TMyLanForm2 {
@@ -33,7 +34,7 @@ class TVareBestill : public TMyLanForm2 {
   TMyLabel* LLevering;
   TFKLookup* FKLeveringsmetode;  // code table "LT"
   TMyLabel* LAnmerk;
-  TMyMemo* MAnmerk;
+  TNoteMemo* MAnmerk;
 
   // Without a member the member search opens at once.
   void FormShow() override;

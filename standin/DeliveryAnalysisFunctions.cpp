@@ -224,12 +224,15 @@ std::vector<int> ErrorsOf(TFunctionContext& c, std::int32_t Fp, const TLeveringR
   if (StrIsBlank(l.Hovedgruppe.get())) e.push_back(kMainMissing);
   if (StrIsBlank(l.Undergruppe.get())) e.push_back(kSubMissing);
   if (l.LeveringNr > 0) {
-    // Another active delivery of the same number, found through the
-    // number index.
+    // Another active delivery of the same grower with the same number,
+    // found through the number index: each grower numbers his deliveries
+    // in his own series, so growers share numbers.
     bool twice = false;
     c.ForEachRecordWhere(c.TableNumber("Levering"), table_index::DeliveryNumber,
                          TIndexRange::Equal(l.LeveringNr), [&](std::int32_t fp, std::string_view d) {
-      if (fp != Fp && IsActiveRecord(d)) twice = true;
+      if (fp != Fp && IsActiveRecord(d) && d.size() >= sizeof(TLeveringRecord) &&
+          RecordAs<TLeveringRecord>(d).MedlemFp == l.MedlemFp)
+        twice = true;
       return !twice;
     });
     if (twice) e.push_back(kDuplicate);

@@ -19,7 +19,8 @@
 //   The views' columns carry the titles the overview sums by: "Antall",
 //   "Lager" (the kg standing in store: the store parts' kg, not the
 //   weighed kg, which for a part-weighed delivery is less) or "Kg",
-//   "Prod" (kg at the producer) and "Sortert".
+//   "Prod" (kg at the producer), "Sortert" and, in the standard view,
+//   "Levert kg" (the weighed kg, or the estimate before weighing).
 //
 //   "Sortering" list of view type 1006: the sortings holding the delivery
 //   L1 (the delivery overview's sortings of a delivery). View 2, the
@@ -290,6 +291,12 @@ void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog) {
   const TViewField kg = col('F', offsetof(L, KgVegd), 8, 'J', 4, 9, "Kg");
   const TViewField estimated = col('F', offsetof(L, KgEstimert), 8, 'J', 4, 9, "Kg");
   const TViewField store = DeliveryStoreKgColumn();
+  // What was delivered: the weighed kg, or the estimate before weighing.
+  TViewField delivered = ViewColumn('C', 0, 0, 'J', 'S', 4, 9, "¦Levert kg¦Delivered kg¦Levert kg¦¦");
+  delivered.Value = [](std::string_view Record) {
+    const TLeveringRecord& l = RecordAs<TLeveringRecord>(Record);
+    return l.KgVegd > 0 ? l.KgVegd : l.KgEstimert;
+  };
   const TViewField prod = col('F', offsetof(L, KgHosProdusent), 8, 'J', 4, 9, "¦Prod¦Prod¦¦");
   const TViewField sorted = col('F', offsetof(L, KgSortert), 8, 'J', 4, 9, "¦Sortert¦Sorted¦¦");
   const TViewField room = col('S', offsetof(L, LagerRad) + offsetof(TLeveringLagerRad, Rom), 12,
@@ -315,6 +322,7 @@ void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog) {
       v.Fields.push_back(count);
       v.Fields.push_back(store);
       v.Fields.push_back(prod);
+      v.Fields.push_back(delivered);
       break;
     }
 }

@@ -167,7 +167,8 @@ std::string LineBatch(const TPalleItemRecord& Line) {
 }
 
 // The pallet's summary for its labels. A pallet of one item is named by the
-// item; a pallet of several items gets one line per item (packages, unit,
+// item (its name, number and GS1 prefix, so the label builds its GTIN); a
+// pallet of several items gets one line per item (packages, unit,
 // name, in the order the items first appear) and no item number, since no
 // one trade item holds it. The batch is the one all lines share; lines of
 // different batches leave it blank.
@@ -212,11 +213,16 @@ std::int32_t Summary(TFunctionContext& c, TQueryCall& q) {
     firstBatch = false;
   }
   std::string product;
-  std::int32_t itemNo = 0;
+  std::int32_t itemNo = 0, itemPrefix = 0;
   if (items.size() == 1) {
     product = items[0].Name;
     TVareRecord item;
-    if (ReadActive(c, kItems, items[0].VareFp, item)) ParseIntText(item.VareNr.get(), itemNo);
+    if (ReadActive(c, kItems, items[0].VareFp, item)) {
+      ParseIntText(item.VareNr.get(), itemNo);
+      // The item's own GS1 company prefix; 0 lets the label take the
+      // system's prefix.
+      itemPrefix = std::max<std::int32_t>(item.GtinPrefix, 0);
+    }
   } else {
     for (const TItemOnPallet& i : items) {
       if (!product.empty()) product += "\r\n";
@@ -227,7 +233,8 @@ std::int32_t Summary(TFunctionContext& c, TQueryCall& q) {
   q.S1.clear();
   q.S2 = product;
   // No tare is kept for the packages here: the gross weight is the net.
-  q.S3 = batch + "|" + FloatText(2, kg) + "|" + FloatText(2, kg) + "|0|0|" + std::to_string(itemNo);
+  q.S3 = batch + "|" + FloatText(2, kg) + "|" + FloatText(2, kg) + "|0|" + std::to_string(itemPrefix) + "|" +
+         std::to_string(itemNo);
   return 1;
 }
 

@@ -313,6 +313,33 @@ bool WbpWaybillPallets(TFunctionContext& C, const TListRequest& R, TBuiltList& L
   return true;
 }
 
+// The cells of a waybill line in the edit form's list (1002, format 1003).
+// A line put on the waybill from an order carries the item but not its
+// number: the item's own number is shown then.
+std::vector<std::string> WbpLineCells(TFunctionContext& C, const TFraktbrevItemRecord& l) {
+  std::string itemNo = l.VareNr.get();
+  TVareRecord item{};
+  if (TrimText(itemNo).empty() && WbpRead(C, kWbpItems, l.VareFp, item)) itemNo = item.VareNr.get();
+  return {itemNo, l.VareTekst.get(), std::to_string(l.Antall), std::to_string(l.AntallLevert),
+          l.Enhet.get(), l.BestRef.get()};
+}
+
+// The same line for one stored record in format 1003 (the line a save of
+// the line returns, and its one-line request), so that a line saved in the
+// edit form keeps its item and figures in place.
+bool WbpLineOfWaybill(TFunctionContext& C, std::int32_t ViewNo, std::int32_t, std::string_view Record,
+                      std::string& Line) {
+  if (ViewNo != FraktbrevItemView::LinesFormat) return false;
+  Line.clear();
+  if (!IsActiveRecord(Record) || Record.size() < sizeof(TFraktbrevItemRecord)) return true;
+  const std::vector<std::string> cells = WbpLineCells(C, RecordAs<TFraktbrevItemRecord>(Record));
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) Line += '\r';
+    Line += cells[i];
+  }
+  return true;
+}
+
 // "FraktbrevItem" 1002: the lines of a waybill (L1, or the filter's number).
 bool WbpLinesOfWaybill(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   List.Columns = {WbpColumn('A', 12, "¦VareNr¦ItemNo¦VareNr¦¦"), WbpColumn('A', 30, "¦Vare¦Item¦Vare¦¦"),
@@ -329,8 +356,7 @@ bool WbpLinesOfWaybill(TFunctionContext& C, const TListRequest& R, TBuiltList& L
            [&](const TFraktbrevItemRecord& r) { return r.FraktBrevFp == waybill; })) {
     TBuiltListLine row;
     row.Fp = fp;
-    row.Cells = {l.VareNr.get(), l.VareTekst.get(), std::to_string(l.Antall), std::to_string(l.AntallLevert),
-                 l.Enhet.get(), l.BestRef.get()};
+    row.Cells = WbpLineCells(C, l);
     List.Lines.push_back(row);
   }
   return true;
@@ -344,4 +370,5 @@ void RegisterWaybillPrintFunctions() {
   RegisterListBuilder(kWbpWaybills, FraktBrevView::PalletsOfWaybill, WbpWaybillPallets);
   // A waybill's lines, for its edit form, printout and order overview.
   RegisterListBuilder(kWbpLines, FraktbrevItemView::LinesOfWaybill, WbpLinesOfWaybill);
+  RegisterViewLineHook(kWbpLines, WbpLineOfWaybill);
 }

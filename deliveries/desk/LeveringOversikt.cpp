@@ -541,11 +541,16 @@ void TLeveringOversikt::UpdateSums() {
   std::int32_t store = LevDeskColumn(*View, "¦Lager¦Store¦¦");
   if (store < 0) store = LevDeskColumn(*View, "Kg");
   const std::int32_t prod = LevDeskColumn(*View, "¦Prod¦Prod¦¦");
-  double storeKg = 0, prodKg = 0, crates = 0;
+  // "Levert" sums what was delivered: the delivered kg where the view has
+  // them (kg in store are only what still stands there).
+  std::int32_t delivered = LevDeskColumn(*View, "¦Levert kg¦Delivered kg¦¦");
+  if (delivered < 0) delivered = store;
+  double storeKg = 0, prodKg = 0, crates = 0, deliveredKg = 0;
   if (count >= 0 || store >= 0) {
     for (std::int32_t i = 0; i < View->LineCount(); ++i) {
       if (View->IsFootLine(i) || View->LineFp(i) <= 0) continue;
       if (store >= 0) storeKg += std::max(View->CellFloat(i, store), 0.0);
+      if (delivered >= 0) deliveredKg += std::max(View->CellFloat(i, delivered), 0.0);
       if (prod >= 0) prodKg += std::max(View->CellFloat(i, prod), 0.0);
       if (count >= 0) crates += View->CellFloat(i, count);
     }
@@ -559,7 +564,7 @@ void TLeveringOversikt::UpdateSums() {
     print = FloatGroupedText(0, storeKg) + " kg " + LanText("¦på lager¦in store¦¦");
   else
     print = LanText("¦Levert¦Delivered¦¦") + " " + FloatText(0, std::round(crates)) + " " +
-            LanText("¦kasser¦boxes¦kassar¦¦") + " / " + FloatGroupedText(0, storeKg) + " kg";
+            LanText("¦kasser¦boxes¦kassar¦¦") + " / " + FloatGroupedText(0, deliveredKg) + " kg";
   LPrintKg->setText(QString::fromStdString(print));
   LSorted->setText(LevDeskColumn(*View, "¦Sortert¦Sorted¦¦") >= 0
                        ? QString::fromStdString(LanText(

@@ -28,6 +28,7 @@
 #include "records/codes/FKRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "deliveries/receipt/LeveringEditPanels.h"
+#include "ui/forms/NoteMemo.h"
 #include "ui/forms/RecordEdit.h"
 
 class QTabWidget;
@@ -40,7 +41,6 @@ class TMyDateTime;
 class TMyEdit;
 class TMyGroup;
 class TMyLabel;
-class TMyMemo;
 class TMyRadio;
 class TMyTabSheet;
 class TMyTime;
@@ -108,9 +108,9 @@ class TLeveringEdit : public TBuiltEdit<TLeveringRecord> {
   std::array<TDBLookup*, 5>& DBLookupFelt = Quality.DBLookupFelt;
   std::array<TMyEdit*, 5>& EFeltKasser = Quality.EFeltKasser;
   TMyDate*& DFelt = Quality.DFelt;
-  TMyMemo*& MAnmerk = Quality.MAnmerk;
+  TNoteMemo*& MAnmerk = Quality.MAnmerk;
   TMyLabel*& LIntern = Quality.LIntern;
-  TMyMemo*& MemoIntern = Quality.MemoIntern;
+  TNoteMemo*& MemoIntern = Quality.MemoIntern;
   TMyTabSheet*& TabSheetKontroll = Control.TabSheetKontroll;
   TMyEdit*& ETrykkfast1 = Control.ETrykkfast1;
   TMyEdit*& EStivelse1 = Control.EStivelse1;
@@ -152,7 +152,7 @@ class TLeveringEdit : public TBuiltEdit<TLeveringRecord> {
   TMyTabSheet*& TabSheetRekl = Complaint.TabSheetRekl;
   TMyEdit*& ERekRef = Complaint.ERekRef;
   TMyEdit*& ERekKg = Complaint.ERekKg;
-  TMyMemo*& MRekNote = Complaint.MRekNote;
+  TNoteMemo*& MRekNote = Complaint.MRekNote;
   TMyGroup*& GroupVraket = Complaint.GroupVraket;
   TMyCheck*& CVraket = Complaint.CVraket;
   TMyDate*& DVraket = Complaint.DVraket;

@@ -15,6 +15,7 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NoteMemo.h"
 #include "ui/forms/NamedControls.h"
 
 using namespace LeveringEditTags;
@@ -123,12 +124,11 @@ TMyDate* TReceiptPanel::Day(TWhole Value, const char* Name, int Width) {
   return d;
 }
 
-TMyMemo* TReceiptPanel::Memo(TText Value, const char* Name) {
-  auto* m = new TMyMemo(F.Target());
+TNoteMemo* TReceiptPanel::Memo(TText Value, const char* Name) {
+  auto* m = new TNoteMemo(F.Target());
   m->setObjectName(Name);
   m->setFixedSize(Wide(), 52);
   m->setTabChangesFocus(true);
-  m->ShowAsActive();
   F.Bind(
       m, [=](const R& r) { m->setPlainText(QString::fromStdString(Value.Get(r))); },
       [=](R& r) {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "records/deliveries/LeveringRecord.h"
+#include "ui/forms/NoteMemo.h"
 #include "ui/forms/RecordEdit.h"
 
 class QComboBox;
-class TMyMemo;
 class TMyTabSheet;
 
 // Group tags of the form's controls.
@@ -52,7 +52,7 @@ class TReceiptPanel : public TRecordPanel<TLeveringRecord> {
   TMyEdit* Kilos(TWhole Value, const char* Name, int Width);
   TMyEdit* Line(TText Value, const char* Name, int Width, int MaxChars, bool Trimmed = true);
   TMyDate* Day(TWhole Value, const char* Name, int Width);
-  TMyMemo* Memo(TText Value, const char* Name);
+  TNoteMemo* Memo(TText Value, const char* Name);
   TMyCheck* Flag(const std::string& Caption, std::uint8_t R::*Field, const char* Name);
   // A code of Category; OfMainGroup: a code under the delivery's main group
   // (its variety, classification, unit).
@@ -139,9 +139,9 @@ class TReceiptQualityTab : public TReceiptPanel {
   std::array<TDBLookup*, 5> DBLookupFelt{};
   std::array<TMyEdit*, 5> EFeltKasser{};
   TMyDate* DFelt;
-  TMyMemo* MAnmerk;
+  TNoteMemo* MAnmerk;
   TMyLabel* LIntern;
-  TMyMemo* MemoIntern;
+  TNoteMemo* MemoIntern;
 };
 
 // "Kontroll": the producer's measurements, the spot check and the tests.
@@ -207,7 +207,7 @@ class TReceiptComplaintTab : public TReceiptPanel {
   TMyTabSheet* TabSheetRekl;
   TMyEdit* ERekRef;
   TMyEdit* ERekKg;
-  TMyMemo* MRekNote;
+  TNoteMemo* MRekNote;
   TMyGroup* GroupVraket;
   TMyCheck* CVraket;
   TMyDate* DVraket;

@@ -125,6 +125,11 @@ TVektFormUniversal::TVektFormUniversal(QWidget* Owner, const std::string& Settin
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->setGeometry(8, 382, 358, 18);
   ProgressBar1->setTextVisible(false);
+  // Said when a crate beyond the expected count comes onto the scale.
+  LFull = NamedLabel(this, "LFull", "");
+  LFull->setGeometry(8, 404, 624, 30);
+  SetTextColour(LFull, kRed);
+  LFull->hide();
 
   View1 = new TView(this);
   View1->setObjectName("View1");
@@ -295,6 +300,18 @@ void TVektFormUniversal::RunCycle(double Weight, bool Stable) {
 }
 
 void TVektFormUniversal::RegisterWeighing() {
+  // The scale stops at the expected count: a further crate unloaded is not
+  // counted, and the form says why (the user types a new count or presses
+  // OK).
+  if (ExpectedCount > 0 && View1->LineCount() >= ExpectedCount && !RManuell->isChecked()) {
+    gross_ = 0;
+    LFull->setText(QString::fromStdString(
+        LanText("¦Alle¦All¦Alle¦¦ ") + IntText(ExpectedCount) +
+        LanText(" ¦kassene er veid, denne er ikke registrert: trykk OK¦boxes are weighed, this one is not "
+                "registered: press OK¦kassane er vegne, denne er ikkje registrert: trykk OK¦¦")));
+    LFull->show();
+    return;
+  }
   if (firstWeighing_ == 0) firstWeighing_ = NowDateTime();
   const double tare = EditKg(ETara);
   const double gross = RManuell->isChecked() ? EditKg(EBrutto) : gross_;
@@ -418,6 +435,7 @@ void TVektFormUniversal::View1ListChanged() {
   LAnt->setText(QString::fromStdString(
       ExpectedCount > 0 ? IntText(count) + "/" + IntText(ExpectedCount) + boxes
                         : IntText(count) + boxes));
+  if (ExpectedCount <= 0 || count < ExpectedCount) LFull->hide();
   QFont okFont = BtnOK ? BtnOK->font() : QFont();
   if (ExpectedCount > 0 && count == ExpectedCount) {
     SetTextColour(BtnNy, kRed);

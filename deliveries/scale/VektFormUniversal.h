@@ -65,6 +65,7 @@ class TVektFormUniversal : public TVektFormBase {
   TMyLabel* LKgVektOK = nullptr;
   TMyLabel* LKgTaraOK = nullptr;
   TMyLabel* LZeroOK = nullptr;
+  TMyLabel* LFull = nullptr;    // a crate beyond the expected count was not counted
   TView* View1 = nullptr;
   TMyBitBtn* BtnNy = nullptr;      // tag 1013, the default button
   TMyBitBtn* LErstatt = nullptr;   // tag 1013

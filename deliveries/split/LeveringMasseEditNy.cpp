@@ -41,6 +41,7 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NoteMemo.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
@@ -230,7 +231,7 @@ void TLeveringMasseEditNy::BuildNewDeliveryGroup() {
 
   grid->addWidget(NamedLabel(g, "LNote", "Anmerk", "Note", ""), 5, 0);
   l = line(5);
-  MNote = new TMyMemo(g);
+  MNote = new TNoteMemo(g);
   MNote->setObjectName("MNote");
   MNote->setFixedSize(360, 40);
   l->addWidget(MNote);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/forms/NoteMemo.h"
 #include "ui/forms/udBForm.h"
 
 class QGroupBox;
@@ -19,7 +20,6 @@ class TMyBitBtn;
 class TMyCheck;
 class TMyDate;
 class TMyEdit;
-class TMyMemo;
 class QComboBox;
 struct TFKRecord;
 struct TLeveringRecord;
@@ -53,7 +53,7 @@ class TLeveringMasseEditNy : public TdBForm {
   TMyBitBtn* BtnDateOut;
   TFKLookup* FKRom;
   QComboBox* CPosisjon;
-  TMyMemo* MNote;
+  TNoteMemo* MNote;
   TMyEdit* EPrisjustering;
   TMyDate* DHentefrist;
   TFKLookup* FKIfco1;

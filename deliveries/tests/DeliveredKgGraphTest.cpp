@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "members/MyMedlem.h"
 #include "platform/charts/ChartWidget.h"
 #include "records/deliveries/LeveringRecord.h"
+#include "testsupport/ViewLines.h"
 #include "records/fields/FeltRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/shell/TableCatalog.h"
@@ -196,6 +198,29 @@ TEST_F(DeliveredKgGraph, OneYearAddsGradedClassAndStoresAndAClickOpensThatWeek) 
   EXPECT_NE(o->windowTitle().toStdString().find("Deliveries of EPLE  for  : 16.09.2024 - 22.09.2024"),
             std::string::npos)
       << o->windowTitle().toStdString();
+  testsupport::CloseClientForms();
+}
+
+// The point of a week sums every delivery of the week, whatever its state;
+// a click lists them all: 74 kg out of store, 1 500 kg in store and 637 kg
+// not yet in store make the point's 2 211 kg.
+TEST_F(DeliveredKgGraph, AClickOnAPointListsEveryDeliveryTheWeeksKgCameFrom) {
+  SetClock([] { return At(2025, 3, 10); });
+  const std::int32_t out = Deliver(memberA_, At(2024, 9, 16), 74, At(2024, 9, 16), EncodeDayNumber(18, 9, 2024));
+  const std::int32_t inStore = Deliver(memberA_, At(2024, 9, 17), 1500, At(2024, 9, 17));
+  const std::int32_t notIn = Deliver(memberB_, At(2024, 9, 19), 637);
+  TLeveringKgGraf2* g = Open();
+  testsupport::ChooseCode(g->FKHovedGruppe, "EPLE");
+  Period(g, 2024, 2024);
+  ASSERT_FALSE(Legends(g).empty());
+  EXPECT_EQ(Legends(g)[0], "2024 2 211 kg");
+  emit g->Chart->SeriesClicked(0, 0);
+  Settle();
+  const auto overviews = testsupport::OpenWindows<TLeveringOversikt>();
+  ASSERT_EQ(overviews.size(), 1u);
+  std::vector<std::int32_t> listed = testsupport::LineFps(*overviews.front()->View);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::int32_t>{out, inStore, notIn}));
   testsupport::CloseClientForms();
 }
 

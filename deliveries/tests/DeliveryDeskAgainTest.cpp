@@ -69,8 +69,8 @@ TEST_F(DeliveryDeskAgain, ADeliveryFromTheGoodsReceiptIsOpenedChangedAndSavedAga
   EXPECT_DOUBLE_EQ(stored.AntKasser, 12);
   EXPECT_EQ(stored.Header.Flags, RecFlagActive) << "stored: neither new nor locked";
   EXPECT_EQ(testsupport::LinesOf(*desk->View, fp), 1);
-  EXPECT_EQ(desk->LPrintKg->text().toStdString(), "Delivered 22 boxes / 0 kg")
-      << "10 crates of the earlier delivery and 12 of the new";
+  EXPECT_EQ(desk->LPrintKg->text().toStdString(), "Delivered 22 boxes / 440 kg")
+      << "10 crates of the earlier delivery and 12 of the new, 20 kg each as estimated";
 
   // Opened again from the desk: a stored delivery, not a new one.
   testsupport::DoubleClickLine(*desk->View, fp);
@@ -90,7 +90,7 @@ TEST_F(DeliveryDeskAgain, ADeliveryFromTheGoodsReceiptIsOpenedChangedAndSavedAga
   EXPECT_EQ(stored.Enhet.get(), "KASSE20");
   EXPECT_EQ(testsupport::LinesOf(*desk->View, fp), 1) << "one line per delivery";
   EXPECT_EQ(desk->View->LineCount(), 2);
-  EXPECT_EQ(desk->LPrintKg->text().toStdString(), "Delivered 25 boxes / 0 kg");
+  EXPECT_EQ(desk->LPrintKg->text().toStdString(), "Delivered 25 boxes / 500 kg");
 }
 
 
@@ -139,7 +139,7 @@ TEST_F(DeliveryDeskAgain, ADeliveryStoredAsNewInAnOlderDataFolderOpensAndSavesAg
   EXPECT_EQ(testsupport::LinesOf(*desk->View, fp), 1) << "one line per delivery, no copy of it";
   EXPECT_EQ(testsupport::LinesOf(*desk->View, earlier), 1);
   EXPECT_EQ(desk->View->LineCount(), 2);
-  EXPECT_EQ(desk->LPrintKg->text().toStdString(), "Delivered 25 boxes / 0 kg");
+  EXPECT_EQ(desk->LPrintKg->text().toStdString(), "Delivered 25 boxes / 500 kg");
 }
 
 }  // namespace

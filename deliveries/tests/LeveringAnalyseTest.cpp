@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -285,6 +286,32 @@ TEST_F(LeveringAnalyse, ErrorTypeBoxMissingAsksView1115AndListsTheDelivery) {
   Settle();
   EXPECT_EQ(f->View->ViewCtl.OversiktNr, 1115);
   EXPECT_EQ(testsupport::LineFps(*f->View), std::vector<std::int32_t>{noUnit});
+  delete f;
+}
+
+// Each grower numbers his deliveries in his own series: two growers'
+// delivery 3 is no duplicate; the same grower's number 5 twice is.
+TEST_F(LeveringAnalyse, ADuplicateNumberIsTheSameGrowersNumberTwice) {
+  const auto numbered = [](std::int32_t Nr) { return [Nr](TLeveringRecord& l) { l.LeveringNr = Nr; }; };
+  Deliver(memberA_, At(2024, 8, 1), "EPLE", "KASSE", 5, numbered(3));
+  Deliver(memberB_, At(2024, 8, 1), "EPLE", "KASSE", 5, numbered(3));
+  const std::int32_t first = Deliver(memberA_, At(2024, 8, 2), "EPLE", "KASSE", 5, numbered(5));
+  const std::int32_t second = Deliver(memberA_, At(2024, 8, 3), "EPLE", "KASSE", 5, numbered(5));
+  Deliver(memberB_, At(2024, 8, 3), "EPLE", "KASSE", 5, numbered(6));
+  auto* f = dynamic_cast<TLeveringErrorOversikt*>(OpenScreen("TLeveringErrorOversikt", nullptr, {}));
+  ASSERT_NE(f, nullptr);
+  Settle();
+  testsupport::TypeOver(f->Date1, "01.01.2024");
+  testsupport::LeaveField(f->Date1);
+  testsupport::ChooseCode(f->FKHovedGruppe, "EPLE");
+  ASSERT_GT(f->CErrorType->count(), 20);
+  EXPECT_EQ(f->CErrorType->itemText(20).toStdString(), "Delivery no duplicate");
+  testsupport::ChooseIndex(f->CErrorType, 20);
+  Settle();
+  EXPECT_EQ(f->View->ViewCtl.OversiktNr, 1122);
+  std::vector<std::int32_t> listed = testsupport::LineFps(*f->View);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::int32_t>{first, second}));
   delete f;
 }
 

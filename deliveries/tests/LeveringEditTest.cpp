@@ -51,6 +51,7 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NoteMemo.h"
 
 namespace {
 
@@ -798,6 +799,47 @@ TEST_F(LeveringEditSession, TheHarvestChosenIsKeptThroughSaveReopenAndSaveAgain)
     ASSERT_FALSE(g) << "the second save stopped";
     EXPECT_EQ(Read(l.Header.RecNo).Hausting, harvest);
   }
+}
+
+TEST_F(LeveringEditSession, TheNotesTypedAreSavedAndShownAgain) {
+  const TLeveringRecord l = Delivery(970);
+  QPointer<TLeveringEdit> f = Open(l.Header.RecNo);
+  ASSERT_TRUE(f);
+  // Every memo of the form takes typing: the notes, the internal note, the
+  // complaint's note.
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(f), std::vector<std::string>{});
+  f->PageControl->setCurrentWidget(f->TabSheetKvalitet);
+  Settle();
+  // Each memo cleared and typed over as a user does.
+  for (const auto& [memo, text] : {std::pair<QWidget*, const char*>{f->MAnmerk, "Noko skurv"},
+                                   std::pair<QWidget*, const char*>{f->MemoIntern, "Ring produsenten"}}) {
+    FocusInto(memo);
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QTest::keyClicks(memo, text);
+  }
+  Settle();
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  Settle();
+  ASSERT_FALSE(f) << "the save stopped";
+  EXPECT_EQ(Read(l.Header.RecNo).Anmerkning.get(), "Noko skurv");
+  EXPECT_EQ(Read(l.Header.RecNo).InternNotat.get(), "Ring produsenten");
+
+  // Opened again the notes are shown and can be typed on.
+  QPointer<TLeveringEdit> g = Open(l.Header.RecNo);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->MAnmerk->toPlainText().toStdString(), "Noko skurv");
+  EXPECT_EQ(g->MemoIntern->toPlainText().toStdString(), "Ring produsenten");
+  g->PageControl->setCurrentWidget(g->TabSheetKvalitet);
+  Settle();
+  FocusInto(g->MAnmerk);
+  g->MAnmerk->moveCursor(QTextCursor::End);
+  QTest::keyClicks(g->MAnmerk, " og trykk");
+  Settle();
+  QTest::mouseClick(g->OKBtn, Qt::LeftButton);
+  Settle();
+  ASSERT_FALSE(g) << "the second save stopped";
+  EXPECT_EQ(Read(l.Header.RecNo).Anmerkning.get(), "Noko skurv og trykk");
 }
 
 TEST_F(LeveringEditSession, RejectingADeliveryNotReceivedStampsItAndNotesWhy) {

@@ -34,6 +34,7 @@
 #include "testsupport/RawRecords.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NoteMemo.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -210,6 +211,21 @@ TEST_F(LeveringMasse, UnitGivesKgAndPackagingAndEnterStoresTheDelivery) {
   EXPECT_EQ(f->ReservedNumber(), reserved + 1);
   EXPECT_EQ(f->EAntall->GetStr(), "0");
   EXPECT_FALSE(f->BtnLagre->isEnabled());
+}
+
+TEST_F(LeveringMasse, TheNoteTypedIsStoredWithTheDelivery) {
+  TLeveringMasseEditNy* f = Open();
+  EnterMember(f, "1001");
+  ChooseFruit(f);
+  f->EAntall->setText("10");
+  f->MNote->setFocus();
+  QTest::keyClick(f->MNote, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f->MNote, "Hagl");
+  f->EAntall->setFocus();
+  QTest::keyClick(f->EAntall, Qt::Key_Return);
+  Settle();
+  ASSERT_EQ(f->View->LineCount(), 1) << LastMessage();
+  EXPECT_EQ(Lev(f->View->LineFp(0))->Anmerkning.get(), "Hagl");
 }
 
 TEST_F(LeveringMasse, DeliveryDateMustLieFrom1990) {

@@ -258,27 +258,32 @@ void InStore(TLeveringRecord& L, std::initializer_list<std::int32_t> Kg) {
 }
 
 TEST_F(LeveringOversikt, TheSumsAreFoundByTitleInEachLanguage) {
+  // "Levert" sums the kg delivered (weighed, else estimated), not the kg
+  // still in store: 360 + 500 + 20 = 880 kg delivered, 750 kg in store.
   Delivery(1, [](TLeveringRecord& l) {
     l.AntKasser = 12;
+    l.KgVegd = 360;
     InStore(l, {300});
     l.KgHosProdusent = 40;
   });
   Delivery(2, [](TLeveringRecord& l) {
     l.AntKasser = 8;
+    l.KgVegd = 500;
     InStore(l, {200, 250});
     l.KgHosProdusent = -5;  // a negative figure is not summed
   });
   Delivery(3, [](TLeveringRecord& l) {
     l.AntKasser = 0.4;
+    l.KgEstimert = 20;
     InStore(l, {-20});
   });
   const struct {
     int Lan;
     const char* Print;
     const char* Prod;
-  } cases[] = {{1, "Levert 20 kasser / 750 kg", "40 kg hos produsent"},
-               {2, "Delivered 20 boxes / 750 kg", "40 kg at producers"},
-               {3, "Levert 20 kassar / 750 kg", "40 kg hos produsent"}};
+  } cases[] = {{1, "Levert 20 kasser / 880 kg", "40 kg hos produsent"},
+               {2, "Delivered 20 boxes / 880 kg", "40 kg at producers"},
+               {3, "Levert 20 kassar / 880 kg", "40 kg hos produsent"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Lan);
     CurrentLan = c.Lan;
@@ -310,7 +315,7 @@ TEST_F(LeveringOversikt, TheSumsAreFoundByTitleInEachLanguage) {
 
 // A delivery weighed in part has less weighed kg than its store parts hold:
 // the store column and its sum are the kg in store, the rows of the "Lager"
-// tab, in every view with that column.
+// tab, in every view with that column; "Levert" sums the kg weighed.
 TEST_F(LeveringOversikt, TheStoreSumIsTheKgOfTheStoreRowsOfAPartWeighedDelivery) {
   const std::int32_t part = Delivery(1, [](TLeveringRecord& l) {
     l.AntKasser = 6;
@@ -354,7 +359,7 @@ TEST_F(LeveringOversikt, TheStoreSumIsTheKgOfTheStoreRowsOfAPartWeighedDelivery)
     if (view == LeveringView::InStore)
       EXPECT_EQ(sum, "452 kg på lager");
     else
-      EXPECT_EQ(sum, "Levert 24 kasser / 452 kg");
+      EXPECT_EQ(sum, "Levert 24 kasser / 395 kg") << "delivered: the weighed 56.8 and 338 kg";
   }
 }
 

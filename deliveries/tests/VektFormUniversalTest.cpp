@@ -321,11 +321,23 @@ TEST_F(UniversalForms, TheTenthOfTenExpectedTurnsNewRedAndFocusesOk) {
   EXPECT_EQ(f->BtnOK->font().pointSize(), 12);
   EXPECT_EQ(f->focusWidget(), f->BtnOK);
   EXPECT_EQ(f->LAnt->text().toStdString(), "10/10 Boxes");
-  // One more than expected: the bar grows with it, OK is plain again.
+  EXPECT_FALSE(f->LFull->isVisible());
+  // One more than expected is not counted: the count stays at 10 of 10, OK
+  // stays bold, and the form says why.
   Crate(*f, 21.0);
-  EXPECT_EQ(f->ProgressBar1->maximum(), 11);
-  EXPECT_EQ(ButtonTextColour(f->BtnNy), QColor(0, 128, 0));
-  EXPECT_FALSE(f->BtnOK->font().bold());
+  EXPECT_EQ(f->View1->LineCount(), 10);
+  EXPECT_EQ(added.size(), 10u);
+  EXPECT_EQ(f->LAnt->text().toStdString(), "10/10 Boxes");
+  EXPECT_EQ(f->ProgressBar1->value(), 10);
+  EXPECT_TRUE(f->BtnOK->font().bold());
+  ASSERT_TRUE(f->LFull->isVisible());
+  EXPECT_EQ(f->LFull->text().toStdString(), "All 10 boxes are weighed, this one is not registered: press OK");
+  // The next crate after it is refused too; OK reports the ten.
+  Crate(*f, 22.0);
+  EXPECT_EQ(f->View1->LineCount(), 10);
+  QTest::mouseClick(f->BtnOK, Qt::LeftButton);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(std::get<0>(done[0]), 10);
 }
 
 TEST_F(UniversalForms, ReplaceKeepsTheNumberAndReportsTheNewWeight) {

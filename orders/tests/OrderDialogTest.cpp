@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <string>
+#include <vector>
 
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
@@ -17,6 +18,8 @@
 #include "orders/VareBestill.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/Widgets.h"
+#include "ui/forms/NoteMemo.h"
 
 namespace {
 
@@ -84,6 +87,20 @@ TEST_F(OrderDialogs, OrderingAnItemAsksForTheMemberFirst) {
   dlg.show();
   QApplication::processEvents();
   EXPECT_EQ(dlg.MedlemFp, m.Header.RecNo);
+}
+
+TEST_F(OrderDialogs, TheNoteOfAnItemOrderTakesTyping) {
+  TMedlemRecord m{};
+  medlem_.InitRecord(&m);
+  m.MedlemsNr = 1002;
+  m.EtterNavn.set("Berg");
+  ASSERT_TRUE(medlem_.WriteRecord(&m));
+  TVareBestill dlg;
+  dlg.MedlemFp = m.Header.RecNo;
+  dlg.show();
+  QApplication::processEvents();
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(&dlg), std::vector<std::string>{});
+  EXPECT_EQ(dlg.MAnmerk->Text(), "Linje en\nto");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "pallets/MyFraktBrev.h"
 #include "pallets/MyPalle.h"
 #include "platform/barcode/Gs1Code.h"
+#include "ui/print/BarcodeWidth.h"
 
 namespace palletlabel {
 
@@ -207,6 +208,16 @@ void TPalleLapp::Frame() {
 
 double TPalleLapp::BarcodeHeight(double Units) const { return RoundEven(Units * g_.Uy); }
 
+double TPalleLapp::Gs1Barcode(const std::string& Code, const std::string& Text, double X, double Y,
+                              double Height) {
+  // Five units (about ten modules of a squeezed code) stay clear before
+  // the right frame line: the quiet zone a scanner needs.
+  const double room = g_.L + g_.W - 5 * g_.Ux - X;
+  const double natural = Gs1BarcodeNaturalWidth(Code, Height);
+  const double width = natural > room && room > 0 ? room : 0;
+  return Print->PrintGS1Barcode(Code, Text, X, Y, width, Height, ' ');
+}
+
 bool TPalleLapp::SsccValid() const {
   if (Sscc.size() != 18) return false;
   return ParseGs1Code("00" + Sscc).Result == TBarcodeResult::Ok;
@@ -226,7 +237,7 @@ double TPalleLapp::SsccBarcode(double X, double Y, double Height) {
   }
   std::string code, text;
   TPrintTables::SSCCElement(Sscc, &code, &text);
-  return Print->PrintGS1Barcode(code, text, X, Y, 0, Height, ' ');
+  return Gs1Barcode(code, text, X, Y, Height);
 }
 
 void TPalleLapp::PrintProductLabelTwice() {
@@ -331,13 +342,13 @@ void TPalleLapp::DrawProductLabel() {
       code += wcode;
       text += wtext;
     }
-    y = p.PrintGS1Barcode(code, text, bx, y, 0, height, ' ') + 2.2 * g_.Uy;
+    y = Gs1Barcode(code, text, bx, y, height) + 2.2 * g_.Uy;
   }
   // Barcode 2: the batch; a pallet with no batch has none to scan (an empty
   // batch element is no valid code).
   if (!IsBlank(BatchText)) {
     TPrintTables::BatchElement(BatchText, &code, &text);
-    y = p.PrintGS1Barcode(code, text, bx, y, 0, height, ' ') + 2.2 * g_.Uy;
+    y = Gs1Barcode(code, text, bx, y, height) + 2.2 * g_.Uy;
   }
   // Barcode 3: the SSCC.
   SsccBarcode(bx, y, height);

@@ -146,6 +146,10 @@ class TPalleLapp : public QObject {
   // The SSCC barcode at (X, Y), or nothing when the SSCC is not valid.
   double SsccBarcode(double X, double Y, double Height);
   double BarcodeHeight(double Units) const;
+  // A GS1-128 barcode at (X, Y), Height high, in its own shape but never
+  // wider than the label leaves right of X (inside the frame, with a quiet
+  // zone before it), so that every code stays on the label and scans.
+  double Gs1Barcode(const std::string& Code, const std::string& Text, double X, double Y, double Height);
   bool SsccValid() const;
   void TellInvalidSscc();
 

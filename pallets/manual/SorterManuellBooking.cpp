@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -134,6 +136,17 @@ void TSorterManuellTilPalle::MakePallet(int N) {
       pallet->DatoLaget = NowDateTime();
     }
   }
+  std::int32_t count = p.Vare.AntPrPalle - p.RestKasser - existing;
+  bool todoOk = false;
+  const std::int32_t todo = BookingWhole(p.EToDo->GetStr(), todoOk);
+  if (p.FraktBrevItemFp > 0 && todoOk && todo < count) {
+    ShowBookingError(this, "¦Pakking mot bestilling er ferdig før pallen er full, antall på pallen er justert"
+                           "¦Packing for order is finished with less pallet, number of boxes is adjusted¦¦");
+    count = todo;
+  }
+  // A pallet that packs more kg than the delivery has left asks before
+  // anything is made.
+  if (!DeliveryKgAgreed(count * p.Vare.KgPrEnhet)) return;
   pallet->LagetFra.set("Manualsort: " + p.PrisGruppeSortering.Navn.get() + " " +
                        std::to_string(AktivLevering.LeveringNr) + " " + AktivLevering.ProdusentNavn.get());
   if (p.FraktBrevFp > 0) {
@@ -157,14 +170,6 @@ void TSorterManuellTilPalle::MakePallet(int N) {
     if (made.Existing && made.RestLineFp > 0)
       BookPalletStock(*pallet, p.ForrigeVare.Header.RecNo, p.RestKasser);
     firstLine = false;
-  }
-  std::int32_t count = p.Vare.AntPrPalle - p.RestKasser - existing;
-  bool todoOk = false;
-  const std::int32_t todo = BookingWhole(p.EToDo->GetStr(), todoOk);
-  if (p.FraktBrevItemFp > 0 && todoOk && todo < count) {
-    ShowBookingError(this, "¦Pakking mot bestilling er ferdig før pallen er full, antall på pallen er justert"
-                           "¦Packing for order is finished with less pallet, number of boxes is adjusted¦¦");
-    count = todo;
   }
   FillPalletLine(line.get(), made.PalleFp, count, p.Vare, AktivLevering, N);
   line->Hovedlinje = firstLine ? 1 : 0;
@@ -209,6 +214,22 @@ void TSorterManuellTilPalle::MakePallet(int N) {
   PalletForm = form;
   form->show();
   if (row >= 0) form->FocusLineCount(row);
+}
+
+bool TSorterManuellTilPalle::DeliveryKgAgreed(double PalletKg) {
+  // What the delivery weighed (or was estimated at), less the kg of the
+  // crates its sorting has counted so far (without their overweight, as the
+  // pallet's kg are counted).
+  const double delivered = AktivLevering.KgVegd > 0 ? AktivLevering.KgVegd : AktivLevering.KgEstimert;
+  if (delivered <= 0 || PalletKg <= 0) return true;
+  const double left = delivered - (AktivSortering.KgSortert - AktivSortering.KgOvervekt);
+  if (PalletKg <= left + 0.001) return true;
+  return UiBridge().MessageDlg(LanText("¦Pallen blir¦The pallet holds¦Pallen blir¦¦ ") + FloatText(0, PalletKg) +
+                                   " kg, " +
+                                   LanText("¦leveringen har igjen¦the delivery has left¦leveringa har att¦¦ ") +
+                                   FloatText(0, std::max(left, 0.0)) + " kg\r\n\r\n" +
+                                   LanText("¦Fortsette¦Continue¦¦ ?"),
+                               TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes;
 }
 
 void TSorterManuellTilPalle::OnPalletSaved(TPalleEdit* Form) {

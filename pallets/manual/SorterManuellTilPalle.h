@@ -191,6 +191,9 @@ class TSorterManuellTilPalle : public TMyOverlappedForm {
   void BtnFinishPalletClick(int N);
   void BtnFillPalletClick(int N);
   void MakePallet(int N);
+  // True when a pallet of PalletKg fits what the delivery has left, or the
+  // packer agrees to pack more than that.
+  bool DeliveryKgAgreed(double PalletKg);
   void OnPalletSaved(TPalleEdit* Form);
   void OnPalletCancelled(TPalleEdit* Form);
   int FindSortingLine(int N);

@@ -268,6 +268,50 @@ TEST_F(FraktBrevAddPalletForm, TypedAndScannedPalletsGoOnTheLineAndTheirBoxesLea
   SetComPortPathMapper(nullptr);
 }
 
+// A line of 18 boxes ordered: a pallet that delivers more than that asks
+// first; No leaves the pallet and the stock as they were, Yes loads it.
+TEST_F(FraktBrevAddPalletForm, APalletBeyondTheOrderedQuantityAsksFirst) {
+  {
+    TFraktbrevItemRecord l = Stored<TFraktbrevItemRecord>(linjer_, line_);
+    ASSERT_TRUE(linjer_.ReadAndCheckLock(line_, &l));
+    l.Antall = 18;
+    ASSERT_TRUE(linjer_.WriteRecord(&l));
+  }
+  const std::int32_t full = Pallet(201, kOwnPrefix);
+  PalletLine(full, apples_, 80);
+  const std::int32_t small = Pallet(202, kOwnPrefix);
+  PalletLine(small, apples_, 10);
+  TFraktBrevAddPallet* form = Open();
+  ASSERT_NE(form, nullptr);
+
+  ui_.Messages.clear();
+  ui_.Answers.push_back(mrNo);
+  Type(form, "201");
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "Ordered 18, delivered with this pallet 80\r\n\r\nContinue ?");
+  EXPECT_EQ(form->View1->LineCount(), 0);
+  EXPECT_EQ(Stock(apples_), 500);
+  EXPECT_EQ(Stored<TPalleRecord>(palle_, full).FraktBrevFp, 0);
+  EXPECT_EQ(Stored<TPalleRecord>(palle_, full).Header.Flags & 2, 0) << "the lock is released";
+
+  // Within the order: no question.
+  ui_.Messages.clear();
+  Type(form, "202");
+  EXPECT_TRUE(ui_.Messages.empty()) << LastMessage();
+  EXPECT_EQ(ListedPallets(form), std::vector<std::int32_t>{small});
+
+  ui_.Answers.push_back(mrYes);
+  Type(form, "201");
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "Ordered 18, delivered with this pallet 90\r\n\r\nContinue ?");
+  EXPECT_EQ(ListedPallets(form), (std::vector<std::int32_t>{full, small}));
+  EXPECT_EQ(Stock(apples_), 500 - 90);
+  EXPECT_EQ(Stored<TPalleRecord>(palle_, full).FraktBrevFp, waybill_);
+  EXPECT_EQ(reported_.AntallLevert, 90);
+  form->close();
+  Settle();
+}
+
 TEST_F(FraktBrevAddPalletForm, APalletOnThisOrAnotherWaybillIsRefusedWithItsMessage) {
   const std::int32_t other = Waybill(70002, "Torget Frukt");
   const std::int32_t otherLine = WaybillLine(other, apples_, "123");

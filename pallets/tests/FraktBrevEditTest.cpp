@@ -192,6 +192,30 @@ TEST_F(FraktBrevEditForm, ChoosingTheBuyerDrawsTheNumberAndStoresTheWaybill) {
   TdBMedlem::Selector().Set({});
 }
 
+// A new waybill without a buyer has no number: saving it is refused with
+// the reason and the form stays; with the buyer chosen it saves numbered.
+TEST_F(FraktBrevEditForm, AWaybillWithoutABuyerIsNotSavedAsNumberZero) {
+  const std::int32_t buyer = Member(4022, "Fruktkjeden AS");
+  TdBMedlem::Selector().Set([buyer](TEntityWindow*, const std::string&, std::int16_t,
+                                    std::int32_t) { return buyer; });
+  QPointer<TFraktBrevEdit> f = NewForm();
+  ASSERT_TRUE(f);
+  const std::int32_t fp = f->Waybill().Header.RecNo;
+  ui_.Messages.clear();
+  f->OKBtn->click();
+  Settle();
+  EXPECT_TRUE(MessageShown("The consignment note has no number: choose the buyer first")) << LastMessage();
+  ASSERT_TRUE(f) << "the form stays open";
+  EXPECT_TRUE(f->isVisible());
+  f->BtnFindBuyer->click();
+  const std::int32_t number = f->EFraktBrevNr->GetInt();
+  EXPECT_GT(number, 0);
+  f->OKBtn->click();
+  Settle();
+  EXPECT_EQ(Stored<TFraktBrevRecord>(waybills_, fp).FraktBrevNr, number);
+  TdBMedlem::Selector().Set({});
+}
+
 TEST_F(FraktBrevEditForm, BestRefFollowsTheOrdersAddedToAnEmptyWaybill) {
   const std::int32_t buyer = Member(4022, "Kjede Vest");
   const std::int32_t o1 = Order(buyer, "PO-1"), o2 = Order(buyer, "PO-1"), o3 = Order(buyer, "PO-2");
@@ -708,6 +732,37 @@ TEST_F(FraktBrevLoadingThroughTheForm, AMixedPalletGoesOnTheOrderLinesOfItsItems
 // "Paller" opens the loading screen with "Skriv transportetikett" ticked
 // when the buyer's sales organisation has "Automatisk adresseetikett for
 // palle", unticked otherwise.
+// After a pallet is loaded and the loading screen closed, the waybill's
+// line in the form still shows its item number and item, and the boxes
+// delivered, as it shows when the waybill is opened again.
+TEST_F(FraktBrevLoadingThroughTheForm, ALoadedLineKeepsItsItemInTheList) {
+  const std::int32_t buyer = Member(4081, "Kunde F");
+  const std::int32_t apples = StockedItem("123", "Aroma", 500);
+  const std::int32_t order = OrderOf(buyer, "F-1", apples, "Epler Aroma");
+  std::vector<std::int32_t> palletLines;
+  PalletWithLines(311, {{apples, 20}}, palletLines);
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  f->SetBuyer(*MemberRecord(buyer));
+  f->LoadFraktBrevNr();
+  ASSERT_TRUE(f->AddOrderLine(order));
+  const std::int32_t lineFp = StoredOrder(order).FraktBrevLinjeFp;
+  std::int32_t row = -1;
+  ASSERT_TRUE(f->View1->FindFp(lineFp, row));
+  const std::string before = f->View1->Cell(row, 1);
+  EXPECT_EQ(before, "Epler Aroma");
+
+  QPointer<TFraktBrevAddPallet> loading = LoadLine(f, lineFp);
+  ASSERT_TRUE(loading);
+  TypePallet(loading, 311);
+  loading->close();
+  Settle();
+  ASSERT_TRUE(f->View1->FindFp(lineFp, row));
+  EXPECT_EQ(f->View1->Cell(row, 0), "123");
+  EXPECT_EQ(f->View1->Cell(row, 1), "Epler Aroma");
+  EXPECT_EQ(f->View1->Cell(row, 3), "20") << "the boxes delivered";
+}
+
 TEST_F(FraktBrevLoadingThroughTheForm, TheTransportLabelBoxFollowsTheBuyersSalesOrganisation) {
   SalesOrg("ZADO", true);
   SalesOrg("NORD", false);

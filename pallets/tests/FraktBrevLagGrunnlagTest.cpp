@@ -274,6 +274,14 @@ class FraktBrevLagGrunnlagTest : public testsupport::AdminSession {
     ASSERT_TRUE(palletLines_.WriteRecord(&a));
   }
 
+  // The pallet line marked transferred to the buyer on Day.
+  void MarkTransferred(std::int32_t Fp, std::int32_t Day) {
+    TPalleItemRecord r = Stored<TPalleItemRecord>(palletLines_, Fp);
+    ASSERT_TRUE(palletLines_.ReadAndCheckLock(Fp, &r));
+    r.OverfortDato = Day;
+    ASSERT_TRUE(palletLines_.WriteRecord(&r));
+  }
+
   // The screen as the menu opens it, shown, with the main group EPLE and
   // prices from the orders chosen.
   TFraktBrevLagGrunnlag* Open() {
@@ -505,17 +513,82 @@ TEST_F(FraktBrevLagGrunnlagTest, MarkDateStoresTheTransferDayOfTheSelectedLinesI
   EXPECT_EQ(f->View1->Cell(line, X::ColOverfort), "12.03.2024");
 }
 
-TEST_F(FraktBrevLagGrunnlagTest, AutoSelectMarksUnpricedLinesWithProducerAndDeliveryNumbers) {
+// "Auto merk" marks the lines the buyer has not had: no transfer date, a
+// producer number at the buyer and a delivery number, whatever the price
+// mode (at "Pris settes til 0,00", the default, every sum is "0,00").
+TEST_F(FraktBrevLagGrunnlagTest, AutoSelectMarksTheUntransferredLinesWithProducerAndDeliveryNumbers) {
+  MarkTransferred(c_, DayOf(2024, 3, 4));
+  for (const bool pricesFromOrders : {false, true}) {
+    SCOPED_TRACE(pricesFromOrders ? "prices from orders" : "price set to 0,00");
+    auto* f = dynamic_cast<TFraktBrevLagGrunnlag*>(OpenScreen("TFraktBrevLagGrunnlag", nullptr, {}));
+    ASSERT_NE(f, nullptr);
+    f->show();
+    Settle();
+    EXPECT_TRUE(f->RPrisNull->isChecked());
+    if (pricesFromOrders) QTest::mouseClick(f->CPrisBest, Qt::LeftButton, {}, QPoint(5, f->CPrisBest->height() / 2));
+    testsupport::ChooseCode(f->FKHovedGruppe, "EPLE");
+    Settle();
+    ASSERT_EQ(f->View1->LineCount(), 6);
+    testsupport::ClickLine(*f->View1, c_);
+    QTest::mouseClick(f->BtnAutoSelect, Qt::LeftButton);
+    Settle();
+    // Line c went to the buyer on 4 March; g1 and g2 have no delivery number.
+    std::vector<std::int32_t> marked;
+    for (std::int32_t line = -1; f->View1->NextSelected(line);) marked.push_back(f->View1->LineFp(line));
+    EXPECT_EQ(marked, (std::vector<std::int32_t>{a_, b_, d_}));
+    EXPECT_EQ(f->LAntSel->text().toStdString(), "3 linjer merket");
+    f->close();
+    delete f;
+  }
+}
+
+// "Lag fil" with nothing selected writes the lines not yet transferred; a
+// line marked transferred never goes to the buyer twice, and when every
+// line has gone the file is not written and the user is told why.
+TEST_F(FraktBrevLagGrunnlagTest, MakingAFileWithNothingSelectedLeavesTheTransferredLinesOut) {
   auto* f = Open();
   ASSERT_NE(f, nullptr);
-  testsupport::ClickLine(*f->View1, a_);
-  QTest::mouseClick(f->BtnAutoSelect, Qt::LeftButton);
+  // Line c is marked transferred as a user does it.
+  testsupport::ClickLine(*f->View1, c_);
+  testsupport::WhenModal<TMyInputDate>([](TMyInputDate* d) {
+    d->DDate->SetDateText("04.03.2024");
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(f->BtnSetDate, Qt::LeftButton);
   Settle();
-  // Line d has no order price; g1 and g2 have no delivery number.
-  std::vector<std::int32_t> marked;
-  for (std::int32_t line = -1; f->View1->NextSelected(line);) marked.push_back(f->View1->LineFp(line));
-  EXPECT_EQ(marked, std::vector<std::int32_t>{d_});
-  EXPECT_EQ(f->LAntSel->text().toStdString(), "1 linjer merket");
+  ASSERT_EQ(Stored<TPalleItemRecord>(palletLines_, c_).OverfortDato, DayOf(2024, 3, 4));
+
+  f->View1->UnselectAll();
+  const std::string file = MakeFile(f, 0);
+  std::vector<std::int32_t> written;
+  for (std::int32_t line = -1; f->View1->NextSelected(line);) written.push_back(f->View1->LineFp(line));
+  EXPECT_EQ(written, (std::vector<std::int32_t>{a_, b_, g1_, g2_, d_}));
+  // The header and five lines; line c (producer 102, delivery 7002 on
+  // waybill 5120) is not among them, line d (the same on 5121) is.
+  int lines = 0;
+  for (std::size_t at = 0; at < file.size();) {
+    const std::size_t end = std::min(file.find("\r\n", at), file.size());
+    if (end > at) ++lines;
+    at = end + 2;
+  }
+  EXPECT_EQ(lines, 6) << file;
+  EXPECT_EQ(file.find(",102,7002,5120,"), std::string::npos) << file;
+  EXPECT_NE(file.find(",102,7002,5121,"), std::string::npos) << file;
+
+  // Every line marked: nothing is written, and the user is told why.
+  f->View1->SelectAll();
+  testsupport::WhenModal<TMyInputDate>([](TMyInputDate* d) { QTest::mouseClick(d->BtnOK, Qt::LeftButton); });
+  QTest::mouseClick(f->BtnSetDate, Qt::LeftButton);
+  Settle();
+  f->View1->UnselectAll();
+  // The same minute names the same file: it is removed first.
+  ASSERT_TRUE(std::filesystem::remove(f->LastFile()));
+  ui_.Messages.clear();
+  QTest::mouseClick(f->BtnLagFil1, Qt::LeftButton);
+  Settle();
+  EXPECT_FALSE(std::filesystem::exists(f->LastFile())) << "no file written";
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "Alle linjene er overført før");
 }
 
 TEST_F(FraktBrevLagGrunnlagTest, RemovingLinesLeavesTheServerAndUpdateBringsThemBack) {

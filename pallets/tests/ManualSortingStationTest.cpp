@@ -684,6 +684,58 @@ TEST_F(ManualSortingStation, ADeliveryNumberTwoGrowersShareAsksWhich) {
   EXPECT_NE(f->LMedlem->text().toStdString().find("Nordgard"), std::string::npos);
 }
 
+// A delivery of 450 kg and an item of 80 crates of 6 kg a pallet: the
+// proposed 480 kg pallet asks first. No makes nothing; Yes makes it. A
+// pallet within what the delivery has left asks nothing.
+TEST_F(ManualSortingStation, APalletOfMoreKgThanTheDeliveryHasLeftAsksFirst) {
+  {
+    TLeveringRecord d = Stored<TLeveringRecord>(deliveries_, delivery_);
+    ASSERT_TRUE(deliveries_.ReadAndCheckLock(delivery_, &d));
+    d.KgVegd = 450;
+    ASSERT_TRUE(deliveries_.WriteRecord(&d));
+    TVareRecord v = Stored<TVareRecord>(items_, aroma_);
+    ASSERT_TRUE(items_.ReadAndCheckLock(aroma_, &v));
+    v.AntPrPalle = 80;
+    ASSERT_TRUE(items_.WriteRecord(&v));
+  }
+  QPointer<TSorterManuellTilPalle> f = StationWithAroma();
+  ASSERT_TRUE(f);
+  ui_.Messages.clear();
+  ui_.Answers.push_back(mrNo);
+  QPointer<TPalleEdit> refused = MakePallet(*f, 1);
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "The pallet holds 480 kg, the delivery has left 450 kg\r\n\r\nContinue ?");
+  EXPECT_FALSE(refused);
+
+  ui_.Messages.clear();
+  ui_.Answers.push_back(mrYes);
+  QPointer<TPalleEdit> p1 = MakePallet(*f, 1);
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  ASSERT_TRUE(p1);
+  EXPECT_FALSE(PalletActive(p1->Pallet().Header.RecNo - 1)) << "No made no pallet";
+  EXPECT_EQ(LinesOf(p1->Pallet().Header.RecNo).at(0).Antall, 80);
+  // The packer takes 50 crates (300 kg); 150 kg are left.
+  TypePackages(*p1, 0, 50);
+  SavePallet(*p1);
+  EXPECT_EQ(f->Pos[1].EAnt->GetStr(), "50");
+
+  // 80 crates (480 kg) more asks again, naming the 150 kg left.
+  ui_.Messages.clear();
+  ui_.Answers.push_back(mrNo);
+  MakePallet(*f, 1);
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "The pallet holds 480 kg, the delivery has left 150 kg\r\n\r\nContinue ?");
+
+  // A pallet that fits (8 crates of Discovery, 40 kg) asks nothing.
+  ChooseItem(*f, 2, discovery_);
+  ChoosePriceGroup(*f, 2, "Klasse 1");
+  ui_.Messages.clear();
+  QPointer<TPalleEdit> p2 = MakePallet(*f, 2);
+  EXPECT_TRUE(ui_.Messages.empty()) << ui_.Messages.front().text;
+  ASSERT_TRUE(p2);
+  EXPECT_EQ(LinesOf(p2->Pallet().Header.RecNo).at(0).Antall, 8);
+}
+
 TEST_F(ManualSortingStation, WithAllTwentySixLinesTakenNoPalletIsMade) {
   QPointer<TSorterManuellTilPalle> f = StationWithAroma();
   // Lines preset for other price groups fill the sorting.

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -319,6 +321,70 @@ TEST_F(PalletLabelWalk, APalletOfTwoItemsNamesBothAndCarriesNoGtinOfOne) {
   for (const std::string& s : symbols) EXPECT_NE(s.rfind("01", 0), 0u) << s;
   EXPECT_EQ(std::count(symbols.begin(), symbols.end(), std::string("101001")), 1);
   EXPECT_EQ(std::count(symbols.begin(), symbols.end(), "00" + BuildSscc(kPrefix, f->Pallet().PalleNr)), 1);
+}
+
+// Dark pixels of a page right of XMm (mm from the page's left edge), the
+// page rendered at 150 dpi: what is drawn past the label's right frame.
+int DarkPixelsRightOf(const std::string& Pdf, int Page, double XMm) {
+  const QString base = QString::fromStdString(Pdf) + "-edge" + QString::number(Page);
+  RunTool("pdftoppm", {"-r", "150", "-png", "-singlefile", "-f", QString::number(Page), "-l",
+                       QString::number(Page), QString::fromStdString(Pdf), base});
+  QImage page(base + ".png");
+  QFile::remove(base + ".png");
+  EXPECT_FALSE(page.isNull()) << "the page renders";
+  int dark = 0;
+  for (int x = static_cast<int>(XMm / 25.4 * 150) + 1; x < page.width(); ++x)
+    for (int y = 0; y < page.height(); ++y)
+      if (qGray(page.pixel(x, y)) < 128) ++dark;
+  return dark;
+}
+
+// A pallet of 60 boxes of 6 kg of an item with a GS1 prefix of its own, on
+// a new installation's big label: the first barcode carries the item's own
+// GTIN (its prefix, its number, indicator 3) and the 360 kg with three
+// decimals (3103), and it scans; every barcode of both labels stays inside
+// the label's frame.
+TEST_F(PalletLabelWalk, EveryBarcodeOfTheLabelsFitsTheLabelAndScans) {
+  const std::int32_t aroma = Item("Epler Aroma 6 kg", "123");
+  {
+    auto v = std::make_unique<TVareRecord>();
+    *v = Stored<TVareRecord>(vare_, aroma);
+    v->GtinPrefix = 7090005;
+    v->AntPrPalle = 80;
+    ASSERT_TRUE(vare_.WriteRecord(v.get()));
+  }
+  Delivery(1001);
+  QPointer<TPalleEdit> f = NewForm();
+  ASSERT_TRUE(f);
+  FillRow(*f, 0, aroma, 60, 1001);
+  const std::string gtin = BuildGtin(7090005, 123, false);
+  ASSERT_EQ(gtin.size(), 14u);
+  EXPECT_EQ(gtin[0], '3');
+
+  const std::string product = PrintToPdf(*f, f->BtnProduktEtikett, "fit-product");
+  ASSERT_FALSE(product.empty());
+  // The label's right frame line: the layout's offset of 2 units plus 0.95
+  // of its 100 mm width (a unit is 0.95 mm); half a millimetre past it is
+  // outside the label.
+  const double frameRight = 2 * 0.95 + 0.95 * 100 + 0.5;
+  for (int page = 1; page <= 2; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    EXPECT_TRUE(Has(PdfText(product, page), gtin)) << PdfText(product, page);
+    const std::vector<std::string> symbols = Symbols(ReadBarcodes(product, page));
+    EXPECT_EQ(std::count(symbols.begin(), symbols.end(), "01" + gtin + "3103360000"), 1)
+        << ReadBarcodes(product, page);
+    EXPECT_EQ(std::count(symbols.begin(), symbols.end(), std::string("101001")), 1);
+    EXPECT_EQ(std::count(symbols.begin(), symbols.end(), "00" + BuildSscc(kPrefix, f->Pallet().PalleNr)), 1);
+    EXPECT_EQ(DarkPixelsRightOf(product, page, frameRight), 0);
+  }
+
+  f->ShowTransportLabelButtons(true);
+  f->TranspReceiverName = "Fruktgrossisten AS";
+  const std::string transport = PrintToPdf(*f, f->BtnTransportEtikett, "fit-transport");
+  ASSERT_FALSE(transport.empty());
+  const std::vector<std::string> symbols = Symbols(ReadBarcodes(transport, 1));
+  EXPECT_EQ(std::count(symbols.begin(), symbols.end(), "00" + BuildSscc(kPrefix, f->Pallet().PalleNr)), 1);
+  EXPECT_EQ(DarkPixelsRightOf(transport, 1, frameRight), 0);
 }
 
 // The transport label's "Temperaturkrav" row: left out when neither the

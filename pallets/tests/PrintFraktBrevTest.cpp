@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -37,6 +41,7 @@
 #include "pallets/tests/PrintFraktBrevFixture.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"
 
@@ -215,6 +220,49 @@ TEST_F(PrintFraktBrev, SavingAfterOutputLocksTheWaybillAndFilesThePdf) {
   EXPECT_EQ(linked, form->ArchivedDocFp);
   EXPECT_TRUE(Has(PdfText(form->ArchivedFile, 1), "Epler Aroma 6 kg"));
   EXPECT_TRUE(boxes.texts.empty());
+}
+
+// The preview shows the draft; the PDF saved from it marks the waybill
+// sent, so the PDF carries the sent heading, not the draft's. A save
+// cancelled in its file dialog leaves the draft.
+TEST_F(PrintFraktBrev, ThePdfSavedFromThePreviewIsTheSentWaybillNotTheDraft) {
+  testsupport::MessageAnswerer boxes(mrYes);  // "This will lock the consignment note ..."
+  TFraktBrevRecord r = TwoLines();
+  auto form = Shown(r);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Heading, "(CONSIGNMENT PREVIEW)");
+
+  // Cancelled in the file dialog: still the draft.
+  testsupport::WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  form->Display()->ClickTool(kToolSavePdf);
+  testsupport::Settle();
+  EXPECT_FALSE(form->SavedAsPdf);
+  EXPECT_EQ(form->Heading, "(CONSIGNMENT PREVIEW)");
+
+  const std::string file = PdfOf("sent.pdf");
+  testsupport::WhenModal<QFileDialog>([file](QFileDialog* d) {
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTest::qWait(300);
+    edit->clear();
+    QTest::keyClicks(edit, QString::fromStdString(file));
+    if (QCompleter* completer = edit->completer(); completer && completer->popup()) completer->popup()->hide();
+    auto* box = d->findChild<QDialogButtonBox*>();
+    QPushButton* save = box ? box->button(QDialogButtonBox::Save) : nullptr;
+    if (save) QTest::mouseClick(save, Qt::LeftButton);
+    if (d->isVisible()) d->reject();
+  });
+  form->Display()->ClickTool(kToolSavePdf);
+  testsupport::Settle();
+  ASSERT_TRUE(form->SavedAsPdf);
+  Keep(file);
+  const std::string text = PdfText(file, 1);
+  EXPECT_TRUE(Has(text, "CONSIGNMENT")) << text;
+  EXPECT_FALSE(Has(text, "PREVIEW")) << text;
+  EXPECT_TRUE(Has(text, "Epler Aroma 6 kg")) << text;
+  form->BtnSave->click();
+  testsupport::Settle();
+  EXPECT_EQ(Stored<TFraktBrevRecord>(waybills_, r.Header.RecNo).Sendt, 1);
 }
 
 TEST_F(PrintFraktBrev, AWaybillThatCannotBeLockedIsReportedUnlocked) {

@@ -523,6 +523,25 @@ void TFraktBrevAddPallet::AddPallet(std::int32_t PalleFp) {
     }
     return;
   }
+  // A pallet whose lines are partly on waybill lines already, or that
+  // carries more than one item, is split line by line; any other goes on
+  // this line whole.
+  const std::vector<std::int32_t> lineFps = PalletLineFps(PalleFp);
+  std::vector<std::int32_t> itemsOnPallet;
+  std::int32_t packages = 0;
+  for (std::int32_t fp : lineFps) {
+    TPalleItemRecord l{};
+    if (!dBPalleItem->ReadRecordMode2(fp, &l)) continue;
+    packages += l.Antall;
+    if (std::find(itemsOnPallet.begin(), itemsOnPallet.end(), l.VareFp) == itemsOnPallet.end())
+      itemsOnPallet.push_back(l.VareFp);
+  }
+  const bool mixed = dBPalleItem->PalletLinesLinked(PalleFp) || itemsOnPallet.size() > 1;
+  // A whole pallet that packs more than the line ordered asks first.
+  if (!mixed && !MoreThanOrderedAgreed(packages)) {
+    dBPalle->UnlockRecord(p.get());
+    return;
+  }
   p->FraktBrevFp = waybillFp;
   dBPalle->SetPalletPosition(*p);
   const double measured = ETemp1->GetFloat();
@@ -531,18 +550,6 @@ void TFraktBrevAddPallet::AddPallet(std::int32_t PalleFp) {
     p->TempUtTid = NowDateTime();
   }
   const std::string user = TrimText(CurrentUser.Code.get());
-  // A pallet whose lines are partly on waybill lines already, or that
-  // carries more than one item, is split line by line; any other goes on
-  // this line whole.
-  const std::vector<std::int32_t> lineFps = PalletLineFps(PalleFp);
-  std::vector<std::int32_t> itemsOnPallet;
-  for (std::int32_t fp : lineFps) {
-    TPalleItemRecord l{};
-    if (dBPalleItem->ReadRecordMode2(fp, &l) &&
-        std::find(itemsOnPallet.begin(), itemsOnPallet.end(), l.VareFp) == itemsOnPallet.end())
-      itemsOnPallet.push_back(l.VareFp);
-  }
-  const bool mixed = dBPalleItem->PalletLinesLinked(PalleFp) || itemsOnPallet.size() > 1;
   if (!mixed) {
     p->DatoSendt = args_.Dato;
     p->SendtAv.set(user);
@@ -575,6 +582,17 @@ void TFraktBrevAddPallet::AddPallet(std::int32_t PalleFp) {
       dBPalle->UnlockRecord(p.get());
       return;
     }
+    // The packages the rows put on this line beyond what was on it.
+    std::int32_t added = 0;
+    for (std::size_t i = 0; i < dialog.Rows.size(); ++i) {
+      TPalleItemRecord l{};
+      if (!dialog.Ticked(i) || !dBPalleItem->ReadRecordMode2(dialog.Rows[i].LineFp, &l)) continue;
+      added += dialog.Quantity(i) - (l.FraktBrevItemFp == lineFp ? l.Antall : 0);
+    }
+    if (!MoreThanOrderedAgreed(added)) {
+      dBPalle->UnlockRecord(p.get());
+      return;
+    }
     p->DatoSendt = args_.Dato;
     p->SendtAv.set(user);
     for (std::size_t i = 0; i < dialog.Rows.size(); ++i) {
@@ -603,6 +621,17 @@ void TFraktBrevAddPallet::AddPallet(std::int32_t PalleFp) {
     dBFraktBrev->PrintPalletTransportLabel(this, args_.FraktBrev, false, PalleFp, args_.Line);
   ETemp1->SetFloat(0);
   ETemp1->SetStr("");
+}
+
+bool TFraktBrevAddPallet::MoreThanOrderedAgreed(std::int32_t Packages) {
+  const std::int32_t ordered = args_.Line.Antall;
+  const std::int32_t after = antallLevert_ + Packages;
+  if (ordered <= 0 || Packages <= 0 || after <= ordered) return true;
+  return UiBridge().MessageDlg(LanText("¦Bestilt¦Ordered¦Bestilt¦¦ ") + std::to_string(ordered) + ", " +
+                                   LanText("¦levert med denne pallen¦delivered with this pallet"
+                                           "¦levert med denne pallen¦¦ ") +
+                                   std::to_string(after) + "\r\n\r\n" + LanText("¦Fortsette¦Continue¦¦ ?"),
+                               TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes;
 }
 
 // ---- the scan slots -------------------------------------------------------------------

@@ -147,6 +147,9 @@ class TFraktBrevAddPallet : public TMyOverlappedForm {
   // The pallet's line record numbers (list 0, format 1003).
   std::vector<std::int32_t> PalletLineFps(std::int32_t PalleFp);
   bool LoadDeliveryByNumber(std::int32_t LeveringNr);
+  // True when Packages more on the line stay within what it ordered, or the
+  // user agrees to deliver more than ordered.
+  bool MoreThanOrderedAgreed(std::int32_t Packages);
 
   TFraktBrevAddPalletArgs args_;
   TPalletsAddedHandler palletsAdded_;

@@ -59,6 +59,9 @@ constexpr const char* kFbPalletsFirst =
 constexpr const char* kFbDateTooFar =
     "¦For stort avvik i avregningsdato¦Date for paymentprice is too different¦For stort avvik i "
     "avrekningsdato¦¦";
+constexpr const char* kFbNoNumber =
+    "¦Fraktbrevet har ikke nummer: velg kjøper først¦The consignment note has no number: choose "
+    "the buyer first¦Fraktbrevet har ikkje nummer: vel kjøpar først¦¦";
 constexpr const char* kFbHasOrders =
     "¦Du har bestillinger på fraktbrevet, då kan ikke kunde endres¦Customer can not be changed "
     "when orders are selected¦Det er bestillinger på fraktbrevet, då kan ikkje kunde endrast¦¦";
@@ -378,6 +381,13 @@ void TFraktBrevEdit::AfterFill(const TFraktBrevRecord& r) {
 }
 
 void TFraktBrevEdit::OKBtnClick(QObject* Sender) {
+  // A waybill draws its number with its buyer: one without either would be
+  // stored as number 0.
+  if (Waybill().FraktBrevNr <= 0 && EFraktBrevNr->GetInt() <= 0) {
+    FbMessage(kFbNoNumber, TMsgDlgType::Error);
+    if (BtnFindBuyer->isEnabled()) BtnFindBuyer->setFocus();
+    return;
+  }
   if (DDatoMottas->isVisible() || CurrentUser.Level >= 8) {
     const std::int32_t sendDay = static_cast<std::int32_t>(std::floor(DDate->GetDateTime()));
     const std::int32_t receiptDay = DDatoMottas->GetDayNumber();

@@ -367,8 +367,20 @@ std::string TFraktBrevLagGrunnlag::NoteText() const {
 
 void TFraktBrevLagGrunnlag::BtnLagFil1Click() {
   if (kind_ < 0 || kind_ >= kWaybillExportKinds) return;
-  // Nothing selected means every line, also for the merge.
-  if (View1->SelectedCount() == 0) View1->SelectAll();
+  // Nothing selected means every line not yet transferred (also for the
+  // merge): a line marked with its transfer date went to the buyer before.
+  if (View1->SelectedCount() == 0) {
+    for (std::int32_t line = 0; line < View1->LineCount(); ++line)
+      if (!Transferred(line)) View1->AddToSelection(line);
+    if (View1->SelectedCount() == 0) {
+      View1->update();
+      View1ListSelChanged();
+      UiBridge().MessageDlg(LanText("¦Alle linjene er overført før¦Every line has been transferred before"
+                                    "¦Alle linjene er overførte før¦¦"),
+                            TMsgDlgType::Information, mbOK);
+      return;
+    }
+  }
   if (CKomprimer->isChecked()) CompressLines();
 
   const std::string note = NoteText();
@@ -415,10 +427,17 @@ void TFraktBrevLagGrunnlag::BtnSetDateClick() {
   View1->update();
 }
 
+bool TFraktBrevLagGrunnlag::Transferred(std::int32_t Line) const {
+  return !TrimText(View1->Cell(Line, X::ColOverfort)).empty();
+}
+
+// The lines without a transfer date but with the producer's number at the
+// buyer and a delivery number: what the buyer has not had yet, whatever the
+// price mode puts in the sum.
 void TFraktBrevLagGrunnlag::BtnAutoSelectClick() {
   View1->UnselectAll();
   for (std::int32_t line = 0; line < View1->LineCount(); ++line) {
-    if (TrimText(View1->Cell(line, X::ColSum)).empty() &&
+    if (!Transferred(line) &&
         !TrimText(View1->Cell(line, X::ColProdusentNrGrossist)).empty() &&
         !TrimText(View1->Cell(line, X::ColLeveringsNr)).empty())
       View1->AddToSelection(line);

@@ -98,6 +98,8 @@ class TFraktBrevLagGrunnlag : public TMyOverlappedForm {
   void ToolButtonDeleteClick();
   void ShowSums();
   std::string NoteText() const;
+  // Whether the line shows a transfer date (it went to the buyer before).
+  bool Transferred(std::int32_t Line) const;
 
   int kind_ = kWaybillExportNone;
   std::int64_t pakkeriGln_ = 0;

@@ -143,6 +143,32 @@ TPrintFraktBrev::TPrintFraktBrev(QWidget* AOwner, const TFraktBrevRecord& Record
   if (Locked()) {
     BtnSave->hide();
   } else {
+    // A stored waybill that is printed, saved as PDF or mailed is sent (it
+    // is locked as the preview closes): the output carries the sent
+    // heading and title, not the draft's; an output that does not happen
+    // leaves the draft as it was.
+    if (!fromOrders_) {
+      const auto inner = Display()->OnToolClick;
+      Display()->OnToolClick = [this, inner](int& Tool) {
+        const bool output = Tool == kToolPrint || Tool == kToolPrintNow || Tool == kToolPrintDialog ||
+                            Tool == kToolSavePdf || Tool == kToolMail;
+        const std::string draftHeading = Heading;
+        const QString draftTitle = Document->Title;
+        const bool asSent = output && !OutputDone() && !Locked();
+        if (asSent) {
+          Heading = LanText("¦FRAKTBREV / LEVERINGSEDDEL¦CONSIGNMENT¦¦");
+          Document->Title = QString::fromStdString(
+              TrimText(Title) + " (" + LanText("¦SENDT¦SENT¦SENDT¦¦") + ")");
+          Redraw();
+        }
+        if (inner) inner(Tool);
+        if (asSent && !OutputDone()) {
+          Heading = draftHeading;
+          Document->Title = draftTitle;
+          Redraw();
+        }
+      };
+    }
     ToolWarning = LanText(
         "¦Dette vil låse fraktbrevet for videre endringer, fortsettte¦This will lock the consignment not for "
         "further changes, continue¦Dette vil låsa fraktbrevet for vidare endringar, gå vidare¦¦");

@@ -41,6 +41,7 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NoteMemo.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
@@ -243,7 +244,7 @@ void TAvreknVelg::SetPricePartCaption(int Part, const std::string& SettingsName)
 QWidget* TAvreknVelg::MessagePanel() {
   GMelding = new TMyGroup("Melding på avregning", "Message for the payment", "Melding på avrekning", this);
   GMelding->setObjectName("GMelding");
-  MNote = new TMyMemo(GMelding);
+  MNote = new TNoteMemo(GMelding);
   MNote->setObjectName("MNote");
   MNote->setMaximumHeight(70);
   MNote->setMinimumWidth(420);

@@ -15,6 +15,7 @@
 #include "foundation/lib/HookSlot.h"
 #include "records/settlement/AvreknRecords.h"
 #include "settlement/run/Avrekning.h"
+#include "ui/forms/NoteMemo.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QGroupBox;
@@ -31,7 +32,6 @@ class TMyCheck;
 class TMyDate;
 class TMyEdit;
 class TMyLabel;
-class TMyMemo;
 class TMyRadio;
 class TPrint;
 class TView;
@@ -100,7 +100,7 @@ class TAvreknVelg : public TMyOverlappedForm {
   TMyCheck* CAllPalletsOnFraktBrev;
   TMyLabel* LAllPalletsOnFraktBrev;
   QGroupBox* GMelding;
-  TMyMemo* MNote;
+  TNoteMemo* MNote;
   TMyRadio* RMsgNone;
   TMyRadio* RMsgSalgsOrg;
   TMyRadio* RMsgText;

@@ -21,6 +21,7 @@
 #include "testsupport/MessageDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "testsupport/Widgets.h"
+#include "ui/forms/NoteMemo.h"
 #include "settlement/tests/SettlementTestData.h"
 
 namespace {
@@ -198,6 +199,15 @@ TEST_F(AvreknVelgForm, LockRefusesSeveralDeliveriesAndExtrasRefusePriceParts) {
     ASSERT_EQ(ok.texts.size(), 1u);
     EXPECT_EQ(ok.texts[0], "The selection is not locked for payment");
   }
+}
+
+TEST_F(AvreknVelgForm, TheMessageTypedIsWrittenToItsFile) {
+  auto form = OpenForm();
+  form->show();
+  form->RMsgText->click();
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(form.get()), std::vector<std::string>{});
+  EXPECT_TRUE(testsupport::LeaveField(form->MNote));
+  EXPECT_EQ(work_.read(kAvreknTextFile), "Linje en\nto");
 }
 
 TEST_F(AvreknVelgForm, MessageTextFileIsReadAndWrittenWhole) {

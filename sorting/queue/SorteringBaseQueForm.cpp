@@ -56,6 +56,7 @@
 #include "ui/forms/ScreenArea.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NoteMemo.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/grid/MyView.h"
 
@@ -388,12 +389,12 @@ void TSorteringBaseQueForm::BuildRightColumn(QVBoxLayout* right) {
   CGodkjennt = MakeCheck(TabSorteres, "¦Godkjent¦Accepted¦Godkjent¦¦", "CGodkjennt");
   right->addWidget(CGodkjennt);
   right->addWidget(NamedLabel(TabSorteres, "", "¦Anmerkning¦Comment¦Merknad¦¦"));
-  Memo1 = new TMyMemo(TabSorteres);
+  Memo1 = new TNoteMemo(TabSorteres);
   Memo1->setObjectName("Memo1");
   Memo1->setFixedHeight(50);
   right->addWidget(Memo1);
   right->addWidget(NamedLabel(TabSorteres, "", "¦Intern merknad¦Internal comment¦Intern merknad¦¦"));
-  Memo2 = new TMyMemo(TabSorteres);
+  Memo2 = new TNoteMemo(TabSorteres);
   Memo2->setObjectName("Memo2");
   Memo2->setFixedHeight(40);
   right->addWidget(Memo2);

@@ -31,6 +31,7 @@
 #include "records/labels/GradingStatusRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/sorting/SorteringRecord.h"
+#include "ui/forms/NoteMemo.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QComboBox;
@@ -180,8 +181,8 @@ class TSorteringBaseQueForm : public TMyLanForm {
   TMyEdit* EPrStd2 = nullptr;
   TMyEdit* EPrUtkast = nullptr;
   TMyEdit* ERegAv = nullptr;
-  TMyMemo* Memo1 = nullptr;              // comment (Anmerkning)
-  TMyMemo* Memo2 = nullptr;              // internal comment (AnmerkningLager)
+  TNoteMemo* Memo1 = nullptr;            // comment (Anmerkning)
+  TNoteMemo* Memo2 = nullptr;            // internal comment (AnmerkningLager)
   TMyCheck* CGodkjennt = nullptr;        // accepted
   QProgressBar* ProgressBar1 = nullptr;  // green: up to the expected kg
   QProgressBar* ProgressBar2 = nullptr;  // red: beyond it

@@ -22,6 +22,7 @@
 #include "ui/grid/MyView.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NoteMemo.h"
 
 namespace gradingtest {
 namespace {
@@ -224,6 +225,31 @@ TEST_F(SorteringQueueFormTest, FinishingSavesTheResultAndStartsTheNextBatch) {
   form_->RunOneTick();
   EXPECT_EQ(form_->Running().Levering[0].LeveringNr, 502);
   EXPECT_TRUE(form_->LotRunning);
+}
+
+TEST_F(SorteringQueueFormTest, TheCommentsTypedAreSavedWithTheSorting) {
+  QueueDeliveries(1);
+  MakeForm();
+  StartFromQueue();
+  TypeExitKg(1, 380);
+  Ticks(2);
+  const std::int32_t fp = form_->Running().Header.RecNo;
+  ASSERT_GT(fp, 0);
+  // Typed into the two memos as the grader does.
+  for (TNoteMemo* memo : {form_->Memo1, form_->Memo2}) {
+    QApplication::setActiveWindow(form_);
+    memo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(memo, memo == form_->Memo1 ? "Fin frukt" : "Lager 3");
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(form_->Memo1->Text(), "Fin frukt");
+  EXPECT_EQ(form_->Memo2->Text(), "Lager 3");
+
+  form_->BtnStartNextParti->click();
+
+  const auto s = Stored<TSorteringRecord>(sortings_, fp);
+  EXPECT_EQ(s.Anmerkning.get(), "Fin frukt");
+  EXPECT_EQ(s.AnmerkningLager.get(), "Lager 3");
 }
 
 TEST_F(SorteringQueueFormTest, FinishButtonCaptionFollowsNextOne) {

@@ -1,4 +1,5 @@
 #include "ui/print/PrintTables.h"
+#include "ui/print/BarcodeWidth.h"
 
 #include <QImage>
 #include <QPainter>
@@ -484,6 +485,13 @@ void TPrintTables::NetWeightElement(std::string* Code, std::string* Text, double
 
 // ---------------------------------------------------------------------------
 // Barcodes
+
+double Gs1BarcodeNaturalWidth(std::string_view Code, double Height) {
+  if (Height <= 0) Height = 22;
+  TAsBarcode barcode;
+  if (barcode.SetGs1_128(std::string(Code)) != TBarcodeResult::Ok) return 0;
+  return barcode.ModuleCount() * kPixelsPerModule * Height / kBarcodeBitmapHeight;
+}
 
 double TPrintTables::PrintGS1Barcode(std::string_view Code, std::string_view Text, double X, double Y,
                                      double Width, double Height, char Orient) {
