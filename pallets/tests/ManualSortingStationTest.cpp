@@ -936,18 +936,20 @@ TEST_F(ManualSortingStation, ANewUserRegistersTwoPalletsAndFinishesTheDelivery) 
     EXPECT_FALSE(d->BtnFerdig->isEnabled());
     testsupport::TypeOver(d->ERest[1], "3");
     testsupport::TypeOver(d->ERest[2], "0");
-    QTest::mouseClick(d->BtnSaveSortering, Qt::LeftButton);
-    Settle();
-    // Pressed twice, the rests are still added once.
-    QTest::mouseClick(d->BtnSaveSortering, Qt::LeftButton);
-    Settle();
-    QPointer<TdBEdit> edit = d->SortingForm;
-    EXPECT_TRUE(edit);
-    if (edit) {
+    // Checked and saved twice (the sorting form covers the dialog until it
+    // is saved): the rests are still added once.
+    for (int press = 1; press <= 2; ++press) {
+      QTest::mouseClick(d->BtnSaveSortering, Qt::LeftButton);
+      Settle();
+      QPointer<TdBEdit> edit = d->SortingForm;
+      ASSERT_TRUE(edit) << "press " << press;
+      EXPECT_EQ(QApplication::activeModalWidget(), edit.data());
       QTest::mouseClick(edit->OKBtn, Qt::LeftButton);
       Settle();
+      EXPECT_FALSE(edit) << "press " << press;
+      EXPECT_EQ(Stored<TSorteringRecord>(sortings_, finished).Ferdigvare[0].Antall, 13) << "press " << press;
+      EXPECT_TRUE(d->BtnFerdig->isEnabled());
     }
-    EXPECT_TRUE(d->BtnFerdig->isEnabled());
     QTest::mouseClick(d->BtnFerdig, Qt::LeftButton);
     done = true;
   });
