@@ -653,191 +653,224 @@ void AvrExtraLines(TAvrData& D, const TAvreknParam& P, std::vector<TAvreknTrekk>
   });
 }
 
-std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
-  const TAvrSelection sel = AvrSelectionOf(P);
-  TAvrTotals tot;
-  TAvrFaktaListe fakta;
-  const int sortAlt = P.SortProsentAlt ? D.SortProsentAlt(P.HovedGruppe.get()) : 0;
-  auto newLine = [] {
-    TAvreknLinje l;
-    std::memset(static_cast<void*>(&l), 0, sizeof l);
-    l.PrisProsent = 100;
+// One member's settlement as its lines are made: the reply written line by
+// line behind room for the header that sums them up, the totals by class,
+// and the facts that the definitions' lines and the packaging lines are
+// worked out from.
+struct TAvrSettlementLines {
+  TAvrData& D;
+  const TAvreknParam& P;
+  const TAvrSelection Sel;
+  const int SortAlt;
+  TAvrTotals Tot;
+  TAvrFaktaListe Fakta;
+  std::string Out = std::string(sizeof(TAvreknHeader), '\0');
+  std::int32_t LineCount = 0;
+
+  TAvrSettlementLines(TAvrData& Data, const TAvreknParam& Param)
+      : D(Data),
+        P(Param),
+        Sel(AvrSelectionOf(Param)),
+        SortAlt(Param.SortProsentAlt ? Data.SortProsentAlt(Param.HovedGruppe.get()) : 0) {}
+
+  static std::unique_ptr<TAvreknLinje> NewLine() {
+    auto l = std::make_unique<TAvreknLinje>();
+    std::memset(static_cast<void*>(l.get()), 0, sizeof *l);
+    l->PrisProsent = 100;
     return l;
-  };
-  // The reply is written as the lines are made, behind room for the
-  // header that sums them up.
-  std::string out(sizeof(TAvreknHeader), '\0');
-  std::int32_t lineCount = 0;
-  const auto put = [&](const TAvreknLinje& l) {
-    out.append(reinterpret_cast<const char*>(&l), sizeof l);
-    ++lineCount;
-  };
-  if (P.MedlemFp > 0) {
-    if (const TMedlemRecord* m = D.Medlem(P.MedlemFp)) fakta.MedlemArea = CodeKey(m->Omraade.get());
-    const auto onDelivery = [&](std::int32_t fp, const TLeveringRecord& d) {
-      auto line = std::make_unique<TAvreknLinje>(newLine());
-      TAvreknLinje& l = *line;
-      l.Kind = AvreknLinjeKind::Levering;
-      l.LeveringFp = fp;
-      l.LeveringNr = d.LeveringNr;
-      l.Dato = static_cast<std::int32_t>(std::floor(d.LeveringsDato));
-      l.Anmerk.set(d.Anmerkning.get().substr(0, 40));
-      const std::string org = D.OrgOf(sel, d.MedlemFp, d.SalgsOrg.get());
-      l.SalgOrg.set(org);
-      l.Sort.set(d.Undergruppe.get());
-      l.Okologisk = d.Okologisk;
-      const double kg = d.KgVegd > 0 ? d.KgVegd : d.KgEstimert;
-      const float percent = d.PrisJustering > 0 ? d.PrisJustering : 100.0f;
-      l.PrisProsent = percent;
-      const TLeveringPrisGruppe& g = d.PrisGruppe[0];
-      const int klasse = g.Klasse > 0 ? g.Klasse : 1;
-      const TFruktUtPrisRecord* r =
-          D.UtPris(l.Dato, d.Hovedgruppe.get(), d.Undergruppe.get(), org, g.PrisGruppeFp);
-      const double price = AvrPrice(P, r, d.Okologisk, klasse) * percent / 100.0;
-      AvrFillEntry(l.Priser[0], g.Navn.get().empty() && r ? r->PrisGruppeNavn.get() : g.Navn.get(),
-                   kg, price, klasse, r, P.AKontoKrPrKg > 0);
-      l.Kr = l.Priser[0].Kr;
-      AvrCount(tot, l.Priser[0], true);
-      put(l);
-
-      TAvrFakta f;
-      f.Kind = l.Kind;
-      f.Heimepakka = true;
-      f.Okologisk = d.Okologisk != 0;
-      f.UnderGruppe = CodeKey(d.Undergruppe.get());
-      f.Enhet = CodeKey(d.Enhet.get());
-      f.SalgOrg = CodeKey(org);
-      f.PakkeriGLN = d.PakkeriGLN;
-      f.SortProsent = AvrSortProsentOf(d, sortAlt);
-      f.Leveringer.push_back(AvrLeveringFaktaOf(fp, d));
-      const double units = d.VareFp > 0 && d.AntVarer > 0
-                               ? d.AntVarer * D.SubUnitsOf(d.VareFp)
-                               : f.Leveringer.back().Kasser;
-      f.Poster.push_back({l.Priser[0].Kg, l.Priser[0].Kr, klasse, g.PrisGruppeFp, units});
-      fakta.Linjer.push_back(std::move(f));
-    };
-    const auto onSorting = [&](std::int32_t fp, const TSorteringRecord& s) {
-      auto line = std::make_unique<TAvreknLinje>(newLine());
-      TAvreknLinje& l = *line;
-      l.Kind = AvreknLinjeKind::Sortering;
-      l.SorteringFp = fp;
-      l.LeveringNr = s.Levering[0].LeveringNr;
-      l.Dato = s.Dato;
-      l.Anmerk.set(s.Anmerkning.get().substr(0, 40));
-      const std::string org = D.OrgOf(sel, s.MedlemFp, s.SalgsOrg.get());
-      l.SalgOrg.set(org);
-      l.Sort.set(s.Undergruppe.get());
-      l.SortertAntall = s.KgSortert;
-      l.Klasse1Prosent = s.ProsentKlasse1;
-      TAvrFakta f;
-      f.Kind = l.Kind;
-      f.UnderGruppe = CodeKey(s.Undergruppe.get());
-      f.SalgOrg = CodeKey(org);
-      f.PakkeriGLN = s.PakkeriGln;
-      f.SortProsent = s.KgSortert > 0 ? s.ProsentKlasse1 : -1;
-      bool firstDelivery = true;
-      for (const TSorteringLevering& sl : s.Levering) {
-        const TLeveringRecord* d = sl.LeveringFp > 0 ? D.Levering(sl.LeveringFp) : nullptr;
-        if (!d) continue;
-        if (firstDelivery) {
-          // The batch takes the unit and kind of its first delivery, and its
-          // alternative sorting result when the main group settles by one.
-          firstDelivery = false;
-          f.Enhet = CodeKey(d->Enhet.get());
-          f.Okologisk = d->Okologisk != 0;
-          const double alt = sortAlt == 1   ? d->SorteringsProsentAlt1
-                             : sortAlt == 2 ? d->SorteringsProsentAlt2
-                                            : 0.0;
-          if (alt > 0) f.SortProsent = alt;
-        }
-        if (D.FirstSortingOf(sl.LeveringFp) == fp)
-          f.Leveringer.push_back(AvrLeveringFaktaOf(sl.LeveringFp, *d));
-      }
-      // The consumer packs of the exits' finished goods; without any, the
-      // crates weighed in shared out by kg.
-      double packs = 0, exitKg = 0;
-      for (int i = 0; i < SorteringUtganger; ++i) {
-        const TSorteringFerdigvare& v = s.Ferdigvare[i];
-        if (v.Vare > 0 && v.Antall > 0) packs += v.Antall * D.SubUnitsOf(v.Vare);
-        if (s.Utgang[i].Kg > 0) exitKg += s.Utgang[i].Kg;
-      }
-      for (int i = 0; i < SorteringUtganger; ++i) {
-        const TSorteringUtgang& u = s.Utgang[i];
-        if (u.Kg <= 0 && u.PrisGruppe <= 0) continue;
-        const TFruktUtPrisRecord* r =
-            D.UtPris(s.Dato, s.Hovedgruppe.get(), s.Undergruppe.get(), org, u.PrisGruppe);
-        const double price = AvrPrice(P, r, false, u.Klasse);
-        AvrFillEntry(l.Priser[i], u.PrisGruppeNavn.get(), u.Kg, price, u.Klasse, r,
-                     P.AKontoKrPrKg > 0);
-        l.Kr += l.Priser[i].Kr;
-        AvrCount(tot, l.Priser[i], false);
-        const TSorteringFerdigvare& v = s.Ferdigvare[i];
-        const double units =
-            packs > 0 ? (v.Vare > 0 && v.Antall > 0 ? v.Antall * D.SubUnitsOf(v.Vare) : 0.0)
-                      : (exitKg > 0 && u.Kg > 0 ? s.KassarInnveid * u.Kg / exitKg : 0.0);
-        f.Poster.push_back({l.Priser[i].Kg, l.Priser[i].Kr, u.Klasse, u.PrisGruppe, units});
-      }
-      l.Kr = AvrRound2(l.Kr);
-      put(l);
-      fakta.Linjer.push_back(std::move(f));
-    };
-    const auto onLine = [&](std::int32_t fp, const TPalleItemRecord& p) {
-      const TLeveringRecord* d = D.Levering(p.LevFp);
-      if (!d) return;  // (taken in only with its delivery)
-      auto line = std::make_unique<TAvreknLinje>(newLine());
-      TAvreknLinje& l = *line;
-      l.Kind = AvreknLinjeKind::PalleLinje;
-      l.PalleItemFp = fp;
-      l.PalleFp = p.PalleFp;
-      l.LeveringNr = p.LevNr;
-      l.Dato = p.Dato;
-      const std::string org = D.OrgOf(sel, p.MedlemFp, d->SalgsOrg.get());
-      l.SalgOrg.set(org);
-      l.Sort.set(p.UnderGruppe.get());
-      l.VareNr = p.VareFp;
-      l.VareNavn.set(p.VareNavn.get().substr(0, 20));
-      const double kg = p.Kg > 0 ? p.Kg : p.Antall * p.KgPrEnhet;
-      l.PalleKg = kg;
-      const TLeveringPrisGruppe& g = d->PrisGruppe[0];
-      const TFruktUtPrisRecord* r =
-          D.UtPris(p.Dato, d->Hovedgruppe.get(), p.UnderGruppe.get(), org, g.PrisGruppeFp);
-      const double price = AvrPrice(P, r, d->Okologisk, 1);
-      AvrFillEntry(l.Priser[0], r ? r->PrisGruppeNavn.get() : g.Navn.get(), kg, price, 1, r,
-                   P.AKontoKrPrKg > 0);
-      l.Kr = l.Priser[0].Kr;
-      AvrCount(tot, l.Priser[0], false);
-      put(l);
-
-      TAvrFakta f;
-      f.Kind = l.Kind;
-      f.Heimepakka = d->HjemmePakket != 0;
-      f.Okologisk = d->Okologisk != 0;
-      f.UnderGruppe = CodeKey(p.UnderGruppe.get());
-      f.Enhet = CodeKey(d->Enhet.get());
-      f.SalgOrg = CodeKey(org);
-      f.PakkeriGLN = d->PakkeriGLN;
-      f.SortProsent = AvrSortProsentOf(*d, sortAlt);
-      f.PaaFraktbrev = D.WaybillSalgOrg(p.FraktBrevItemFp, f.KundeSalgOrg);
-      if (D.FirstPalletLineOf(p.LevFp) == fp) f.Leveringer.push_back(AvrLeveringFaktaOf(p.LevFp, *d));
-      const double packages = std::max(0, p.Antall - std::max(0, p.Retur));
-      if (p.VareFp > 0 && packages > 0) f.Varer.push_back({p.VareFp, packages});
-      f.Poster.push_back({l.Priser[0].Kg, l.Priser[0].Kr, 1, g.PrisGruppeFp,
-                          packages * D.SubUnitsOf(p.VareFp)});
-      fakta.Linjer.push_back(std::move(f));
-    };
-    D.Select(sel, onDelivery, onSorting, onLine);
   }
-  std::vector<TAvreknTrekk> extras;
-  if (P.MedlemFp > 0 && lineCount > 0) AvrDefinitionLines(D.Ctx(), P, fakta, extras);
-  if (P.MedlemFp > 0) AvrExtraLines(D, P, extras);
 
+  void Put(const TAvreknLinje& l) {
+    Out.append(reinterpret_cast<const char*>(&l), sizeof l);
+    ++LineCount;
+  }
+
+  // The member's deliveries, sortings or pallet lines that the selection
+  // takes in, a line each.
+  void Collect() {
+    if (const TMedlemRecord* m = D.Medlem(P.MedlemFp)) Fakta.MedlemArea = CodeKey(m->Omraade.get());
+    D.Select(
+        Sel, [this](std::int32_t fp, const TLeveringRecord& d) { AddDelivery(fp, d); },
+        [this](std::int32_t fp, const TSorteringRecord& s) { AddSorting(fp, s); },
+        [this](std::int32_t fp, const TPalleItemRecord& p) { AddPalletLine(fp, p); });
+  }
+
+  // A home-packed delivery: its kg at the price of its first price group.
+  void AddDelivery(std::int32_t fp, const TLeveringRecord& d) {
+    const std::unique_ptr<TAvreknLinje> line = NewLine();
+    TAvreknLinje& l = *line;
+    l.Kind = AvreknLinjeKind::Levering;
+    l.LeveringFp = fp;
+    l.LeveringNr = d.LeveringNr;
+    l.Dato = static_cast<std::int32_t>(std::floor(d.LeveringsDato));
+    l.Anmerk.set(d.Anmerkning.get().substr(0, 40));
+    const std::string org = D.OrgOf(Sel, d.MedlemFp, d.SalgsOrg.get());
+    l.SalgOrg.set(org);
+    l.Sort.set(d.Undergruppe.get());
+    l.Okologisk = d.Okologisk;
+    const double kg = d.KgVegd > 0 ? d.KgVegd : d.KgEstimert;
+    const float percent = d.PrisJustering > 0 ? d.PrisJustering : 100.0f;
+    l.PrisProsent = percent;
+    const TLeveringPrisGruppe& g = d.PrisGruppe[0];
+    const int klasse = g.Klasse > 0 ? g.Klasse : 1;
+    const TFruktUtPrisRecord* r =
+        D.UtPris(l.Dato, d.Hovedgruppe.get(), d.Undergruppe.get(), org, g.PrisGruppeFp);
+    const double price = AvrPrice(P, r, d.Okologisk, klasse) * percent / 100.0;
+    AvrFillEntry(l.Priser[0], g.Navn.get().empty() && r ? r->PrisGruppeNavn.get() : g.Navn.get(),
+                 kg, price, klasse, r, P.AKontoKrPrKg > 0);
+    l.Kr = l.Priser[0].Kr;
+    AvrCount(Tot, l.Priser[0], true);
+    Put(l);
+
+    TAvrFakta f;
+    f.Kind = l.Kind;
+    f.Heimepakka = true;
+    f.Okologisk = d.Okologisk != 0;
+    f.UnderGruppe = CodeKey(d.Undergruppe.get());
+    f.Enhet = CodeKey(d.Enhet.get());
+    f.SalgOrg = CodeKey(org);
+    f.PakkeriGLN = d.PakkeriGLN;
+    f.SortProsent = AvrSortProsentOf(d, SortAlt);
+    f.Leveringer.push_back(AvrLeveringFaktaOf(fp, d));
+    const double units = d.VareFp > 0 && d.AntVarer > 0 ? d.AntVarer * D.SubUnitsOf(d.VareFp)
+                                                        : f.Leveringer.back().Kasser;
+    f.Poster.push_back({l.Priser[0].Kg, l.Priser[0].Kr, klasse, g.PrisGruppeFp, units});
+    Fakta.Linjer.push_back(std::move(f));
+  }
+
+  // A sorting: the kg of each exit at the price of the exit's price group.
+  void AddSorting(std::int32_t fp, const TSorteringRecord& s) {
+    const std::unique_ptr<TAvreknLinje> line = NewLine();
+    TAvreknLinje& l = *line;
+    l.Kind = AvreknLinjeKind::Sortering;
+    l.SorteringFp = fp;
+    l.LeveringNr = s.Levering[0].LeveringNr;
+    l.Dato = s.Dato;
+    l.Anmerk.set(s.Anmerkning.get().substr(0, 40));
+    const std::string org = D.OrgOf(Sel, s.MedlemFp, s.SalgsOrg.get());
+    l.SalgOrg.set(org);
+    l.Sort.set(s.Undergruppe.get());
+    l.SortertAntall = s.KgSortert;
+    l.Klasse1Prosent = s.ProsentKlasse1;
+    TAvrFakta f;
+    f.Kind = l.Kind;
+    f.UnderGruppe = CodeKey(s.Undergruppe.get());
+    f.SalgOrg = CodeKey(org);
+    f.PakkeriGLN = s.PakkeriGln;
+    f.SortProsent = s.KgSortert > 0 ? s.ProsentKlasse1 : -1;
+    AddSortingDeliveries(fp, s, f);
+    // The consumer packs of the exits' finished goods; without any, the
+    // crates weighed in shared out by kg.
+    double packs = 0, exitKg = 0;
+    for (int i = 0; i < SorteringUtganger; ++i) {
+      const TSorteringFerdigvare& v = s.Ferdigvare[i];
+      if (v.Vare > 0 && v.Antall > 0) packs += v.Antall * D.SubUnitsOf(v.Vare);
+      if (s.Utgang[i].Kg > 0) exitKg += s.Utgang[i].Kg;
+    }
+    for (int i = 0; i < SorteringUtganger; ++i) {
+      const TSorteringUtgang& u = s.Utgang[i];
+      if (u.Kg <= 0 && u.PrisGruppe <= 0) continue;
+      const TFruktUtPrisRecord* r =
+          D.UtPris(s.Dato, s.Hovedgruppe.get(), s.Undergruppe.get(), org, u.PrisGruppe);
+      const double price = AvrPrice(P, r, false, u.Klasse);
+      AvrFillEntry(l.Priser[i], u.PrisGruppeNavn.get(), u.Kg, price, u.Klasse, r,
+                   P.AKontoKrPrKg > 0);
+      l.Kr += l.Priser[i].Kr;
+      AvrCount(Tot, l.Priser[i], false);
+      const TSorteringFerdigvare& v = s.Ferdigvare[i];
+      const double units =
+          packs > 0 ? (v.Vare > 0 && v.Antall > 0 ? v.Antall * D.SubUnitsOf(v.Vare) : 0.0)
+                    : (exitKg > 0 && u.Kg > 0 ? s.KassarInnveid * u.Kg / exitKg : 0.0);
+      f.Poster.push_back({l.Priser[i].Kg, l.Priser[i].Kr, u.Klasse, u.PrisGruppe, units});
+    }
+    l.Kr = AvrRound2(l.Kr);
+    Put(l);
+    Fakta.Linjer.push_back(std::move(f));
+  }
+
+  // The deliveries a sorting batch was made from: the facts of those it
+  // is the first sorting of.
+  void AddSortingDeliveries(std::int32_t fp, const TSorteringRecord& s, TAvrFakta& f) {
+    bool firstDelivery = true;
+    for (const TSorteringLevering& sl : s.Levering) {
+      const TLeveringRecord* d = sl.LeveringFp > 0 ? D.Levering(sl.LeveringFp) : nullptr;
+      if (!d) continue;
+      if (firstDelivery) {
+        // The batch takes the unit and kind of its first delivery, and its
+        // alternative sorting result when the main group settles by one.
+        firstDelivery = false;
+        f.Enhet = CodeKey(d->Enhet.get());
+        f.Okologisk = d->Okologisk != 0;
+        const double alt = SortAlt == 1   ? d->SorteringsProsentAlt1
+                           : SortAlt == 2 ? d->SorteringsProsentAlt2
+                                          : 0.0;
+        if (alt > 0) f.SortProsent = alt;
+      }
+      if (D.FirstSortingOf(sl.LeveringFp) == fp)
+        f.Leveringer.push_back(AvrLeveringFaktaOf(sl.LeveringFp, *d));
+    }
+  }
+
+  // A pallet line: its kg at the price of its delivery's first price group.
+  void AddPalletLine(std::int32_t fp, const TPalleItemRecord& p) {
+    const TLeveringRecord* d = D.Levering(p.LevFp);
+    if (!d) return;  // (taken in only with its delivery)
+    const std::unique_ptr<TAvreknLinje> line = NewLine();
+    TAvreknLinje& l = *line;
+    l.Kind = AvreknLinjeKind::PalleLinje;
+    l.PalleItemFp = fp;
+    l.PalleFp = p.PalleFp;
+    l.LeveringNr = p.LevNr;
+    l.Dato = p.Dato;
+    const std::string org = D.OrgOf(Sel, p.MedlemFp, d->SalgsOrg.get());
+    l.SalgOrg.set(org);
+    l.Sort.set(p.UnderGruppe.get());
+    l.VareNr = p.VareFp;
+    l.VareNavn.set(p.VareNavn.get().substr(0, 20));
+    const double kg = p.Kg > 0 ? p.Kg : p.Antall * p.KgPrEnhet;
+    l.PalleKg = kg;
+    const TLeveringPrisGruppe& g = d->PrisGruppe[0];
+    const TFruktUtPrisRecord* r =
+        D.UtPris(p.Dato, d->Hovedgruppe.get(), p.UnderGruppe.get(), org, g.PrisGruppeFp);
+    const double price = AvrPrice(P, r, d->Okologisk, 1);
+    AvrFillEntry(l.Priser[0], r ? r->PrisGruppeNavn.get() : g.Navn.get(), kg, price, 1, r,
+                 P.AKontoKrPrKg > 0);
+    l.Kr = l.Priser[0].Kr;
+    AvrCount(Tot, l.Priser[0], false);
+    Put(l);
+
+    TAvrFakta f;
+    f.Kind = l.Kind;
+    f.Heimepakka = d->HjemmePakket != 0;
+    f.Okologisk = d->Okologisk != 0;
+    f.UnderGruppe = CodeKey(p.UnderGruppe.get());
+    f.Enhet = CodeKey(d->Enhet.get());
+    f.SalgOrg = CodeKey(org);
+    f.PakkeriGLN = d->PakkeriGLN;
+    f.SortProsent = AvrSortProsentOf(*d, SortAlt);
+    f.PaaFraktbrev = D.WaybillSalgOrg(p.FraktBrevItemFp, f.KundeSalgOrg);
+    if (D.FirstPalletLineOf(p.LevFp) == fp) f.Leveringer.push_back(AvrLeveringFaktaOf(p.LevFp, *d));
+    const double packages = std::max(0, p.Antall - std::max(0, p.Retur));
+    if (p.VareFp > 0 && packages > 0) f.Varer.push_back({p.VareFp, packages});
+    f.Poster.push_back({l.Priser[0].Kg, l.Priser[0].Kr, 1, g.PrisGruppeFp,
+                        packages * D.SubUnitsOf(p.VareFp)});
+    Fakta.Linjer.push_back(std::move(f));
+  }
+};
+
+// The settlement's header: the lines' totals by class, home-packed and
+// sorted, the VAT of what was delivered, the additions and deductions of
+// the extras, the packaging, and what is paid out.
+TAvreknHeader AvrSettlementHeader(TAvrSettlementLines& L,
+                                  const std::vector<TAvreknTrekk>& Extras) {
   TAvreknHeader h;
   std::memset(static_cast<void*>(&h), 0, sizeof h);
-  h.AntLinjer = lineCount;
-  h.AntTrekk = static_cast<std::int32_t>(extras.size());
-  h.MvaProsentLevert = D.MainGroupVat(P.HovedGruppe.get());
-  std::memcpy(h.Klasser, tot.Klasser, sizeof h.Klasser);
-  AvrPackagingLines(D.Ctx(), fakta, h);
+  h.AntLinjer = L.LineCount;
+  h.AntTrekk = static_cast<std::int32_t>(Extras.size());
+  h.MvaProsentLevert = L.D.MainGroupVat(L.P.HovedGruppe.get());
+  std::memcpy(h.Klasser, L.Tot.Klasser, sizeof h.Klasser);
+  AvrPackagingLines(L.D.Ctx(), L.Fakta, h);
+  const TAvrTotals& tot = L.Tot;
   h.KrHeimepakka = AvrRound2(tot.KrHeime);
   h.KgHeimepakka = tot.KgHeime;
   h.KrSortert = AvrRound2(tot.KrSort);
@@ -845,7 +878,7 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
   h.KrLevert = AvrRound2(tot.KrHeime + tot.KrSort);
   h.KgLevert = tot.KgHeime + tot.KgSort;
   h.MvaLevert = AvrRound2(h.KrLevert * h.MvaProsentLevert / 100.0);
-  for (const TAvreknTrekk& t : extras) {
+  for (const TAvreknTrekk& t : Extras) {
     if (t.Tillegg) {
       h.KrTillegg += t.Beloep;
       h.MvaTillegg += t.Mva;
@@ -856,10 +889,23 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
   }
   h.Utbetalt = h.KrLevert + h.MvaLevert + h.KrTillegg + h.MvaTillegg - h.KrTrekk - h.MvaTrekk +
                h.KrEmballasje + h.MvaEmballasje;
+  return h;
+}
 
+// The reply: the header, the lines, then the deductions and additions (the
+// definitions' lines and the open extras).
+std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
+  TAvrSettlementLines lines(D, P);
+  if (P.MedlemFp > 0) lines.Collect();
+  std::vector<TAvreknTrekk> extras;
+  if (P.MedlemFp > 0 && lines.LineCount > 0)
+    AvrDefinitionLines(D.Ctx(), P, lines.Fakta, extras);
+  if (P.MedlemFp > 0) AvrExtraLines(D, P, extras);
+  const TAvreknHeader h = AvrSettlementHeader(lines, extras);
+  std::string& out = lines.Out;
   std::memcpy(out.data(), &h, sizeof h);
   for (const TAvreknTrekk& t : extras) out.append(reinterpret_cast<const char*>(&t), sizeof t);
-  return out;
+  return std::move(out);
 }
 
 bool AvrOffice(TFunctionContext& c) { return !IsOwnMemberLogin(c) && c.Rights().Office(); }

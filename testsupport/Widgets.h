@@ -105,6 +105,18 @@ inline bool FieldEditable(const QWidget* Form, const std::string& Name) {
   return w->isEnabled();
 }
 
+// Whether the user sees a control and can reach it with the mouse: shown,
+// wholly inside its window, and the widget under its middle is the control
+// (or one of its children), not a sibling covering it.
+inline bool Reachable(QWidget* Control) {
+  QWidget* window = Control->window();
+  const QPoint middle = Control->mapTo(window, Control->rect().center());
+  QWidget* under = window->childAt(middle);
+  const QRect inWindow(Control->mapTo(window, QPoint(0, 0)), Control->size());
+  return Control->isVisible() && window->rect().contains(inWindow) &&
+         (under == Control || Control->isAncestorOf(under));
+}
+
 // Replaces what an edit box holds by typing, as a user does: a line box's
 // old text is selected and deleted, then the new text is typed key by key.
 inline void TypeOver(QWidget* Edit, const std::string& Text) {

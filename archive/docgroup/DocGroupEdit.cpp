@@ -288,6 +288,10 @@ TDocGroupEdit::TDocGroupEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Tab
   resize(width, y + 33);
   CloseBtn->move(8, y);
   OKBtn->move(88, y);
+  // The places just given are the ones the anchored buttons keep: "Lagre"
+  // and "Avbryt" stay at the bottom edge when the form is fitted to the
+  // screen.
+  AnchorAtCurrentSize(this);
 
   connect(BtnAdd, &QPushButton::clicked, this, [this] { AddDocuments(); });
   connect(BtnRemove, &QPushButton::clicked, this, [this] { RemoveDocuments(); });

@@ -15,6 +15,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -34,12 +36,21 @@
 #include "records/archive/DocGroupRecords.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/OverviewEdits.h"
+#include "testsupport/Widgets.h"
+#include "ui/forms/LayoutCheck.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
 
 using testsupport::TypeOver;
+
+// The forms open on a laptop's 1366 x 768 screen.
+const bool kLaptopScreen = [] {
+  UseOffscreenScreenSize(1366, 768);
+  return true;
+}();
 
 class DocGroups : public docforms::DocFormsTest {
  protected:
@@ -359,6 +370,39 @@ TEST_F(DocGroups, ExistingGroupsAndLinksChangeOnlyFromLevelTen) {
     EXPECT_EQ(name == "Endret i skjema", c.changes) << name;
     EXPECT_EQ(Stored<TDocGroupLinkRecord>(links_, link).Dag == 46001, c.changes);
   }
+}
+
+// Opened from the groups' overview as the menu opens it, the form shows
+// "Lagre" and "Avbryt" inside its window where the mouse reaches them, and
+// "Lagre" clicked saves the group.
+TEST_F(DocGroups, TheGroupFormFromItsOverviewShowsSaveAndCancel) {
+  const std::int32_t group = WriteGroup("Truckførere");
+  TScreenArgs args;
+  args.Table = &groups_;
+  args.ViewType = 1002;
+  args.ViewNo = 1;
+  QPointer<QWidget> overview = OpenScreen("TDocGroupOversikt", nullptr, args);
+  auto* list = dynamic_cast<TViewForm*>(overview.data());
+  ASSERT_NE(list, nullptr);
+  testsupport::Settle();
+  testsupport::DoubleClickLine(*list->View, group);
+  testsupport::Settle();
+  TDocGroupEdit* f = testsupport::OnlyOpen<TDocGroupEdit>();
+  ASSERT_NE(f, nullptr);
+  // The program's screen is a laptop's; the whole window lies on it.
+  const QRect screen = f->screen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(1366, 768));
+  EXPECT_TRUE(screen.contains(f->frameGeometry()));
+  EXPECT_TRUE(testsupport::Reachable(f->OKBtn)) << "Lagre";
+  EXPECT_TRUE(testsupport::Reachable(f->CloseBtn)) << "Avbryt";
+  for (const TLayoutFault& fault : CheckFormLayout(f, "DocGroupEdit", screen))
+    ADD_FAILURE() << fault.Text();
+  // "Lagre" clicked saves the changed name.
+  TypeOver(f->EName, "Truckførere og kranførere");
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  testsupport::Settle();
+  EXPECT_EQ(Stored<TDocGroupRecord>(groups_, group).Navn.get(), "Truckførere og kranførere");
+  delete overview.data();
 }
 
 }  // namespace

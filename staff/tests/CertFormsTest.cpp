@@ -585,24 +585,13 @@ TEST_F(CertForms, TheServiceUserSetsTheSystemIdOfTheMarkedCertificates) {
   EXPECT_EQ(Stored<TAnsattSertRecord>(certs_, a).KursKode.get(), "TRUCK") << "nothing else changes";
 }
 
-// A control that the user sees and can reach with the mouse: shown, inside
-// its window, and the widget under its middle.
-bool Reachable(QWidget* Control) {
-  QWidget* window = Control->window();
-  const QPoint middle = Control->mapTo(window, Control->rect().center());
-  QWidget* under = window->childAt(middle);
-  return Control->isVisible() && window->rect().contains(Control->geometry().translated(
-                                     Control->parentWidget()->mapTo(window, QPoint(0, 0)))) &&
-         (under == Control || Control->isAncestorOf(under));
-}
-
 TEST_F(CertForms, TheCertificateFormShowsSaveAndCancel) {
   const std::int32_t kari = Employee("Kari", "Dale", "PAKK");
   const std::int32_t a = Cert(kari, "TRUCK", today_ - 10, today_ + 300);
   TAnsattSertEdit* f = OpenCert(a);
   ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(Reachable(f->OKBtn)) << "Lagre";
-  EXPECT_TRUE(Reachable(f->CloseBtn)) << "Avbryt";
+  EXPECT_TRUE(testsupport::Reachable(f->OKBtn)) << "Lagre";
+  EXPECT_TRUE(testsupport::Reachable(f->CloseBtn)) << "Avbryt";
   // "Lagre" saves with a click.
   testsupport::TypeOver(f->MAnmerk, "Fornyes i mars");
   QTest::mouseClick(f->OKBtn, Qt::LeftButton);
