@@ -62,6 +62,9 @@
 #include "settlement/extra/AvreknExtraForms.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 #include "products/VareTools.h"
+#include "products/VareSearch.h"
+#include "staff/picking/HentingSkannKasser.h"
+#include "staff/cert/AnsattSertOversikt.h"
 #include "products/purchase/POLayout.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -697,6 +700,127 @@ TEST_F(LayoutCheckScreens, FormsWithTheirDataLoadedInEveryLanguage) {
       CloseAll();
       dBLeveringVegd->ClearQueue("CELOX1");
     }
+  }
+  closer.stop();
+}
+
+// The windows a laptop user found past the screen, with a member and a
+// delivery stored: the settlement run, a new price group, the item search
+// opened from a form, the picking scale and the certificate chart opened
+// from its overview. Each keeps its title bar and frame on the screen and
+// passes the check; the picking scale shows its weight beside its crate
+// list, not under it.
+TEST_F(LayoutCheckScreens, WindowsFoundPastALaptopsScreenWithTheirData) {
+  // A modal window (the item search) is checked as it shows, then closed.
+  std::string modalName;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&modalName] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      if (!modalName.empty()) ExpectGoodLayoutWithTitleBar(d, modalName);
+      modalName.clear();
+      d->done(mrCancel);
+    }
+  });
+  closer.start(5);
+  auto member = std::make_unique<TMedlemRecord>();
+  dBMedlem->InitRecord(member.get());
+  member->MedlemsNr = 1001;
+  member->EtterNavn.set("Nordmann");
+  member->ForNavn.set("Ola");
+  ASSERT_TRUE(dBMedlem->WriteRecord(member.get()));
+  const double today = std::floor(NowDateTime());
+  auto delivery = std::make_unique<TLeveringRecord>();
+  dBLevering->InitRecord(delivery.get());
+  delivery->LeveringNr = 1;
+  delivery->MedlemFp = member->Header.RecNo;
+  delivery->MedlemNr = 1001;
+  delivery->ProdusentNavn.set("Nordmann Ola");
+  delivery->LeveringsDato = today;
+  delivery->AntKasser = 10;
+  delivery->KasserVegd = 10;
+  delivery->KgEstimert = 400;
+  delivery->KgVegd = 400;
+  delivery->Hovedgruppe.set("EPLE");
+  delivery->Undergruppe.set("AROMA");
+  ASSERT_TRUE(dBLevering->WriteRecord(delivery.get()));
+
+  // The window a menu row opens, placed as the menu places it.
+  const auto openRow = [this](const std::string& MenuRow) -> QPointer<QWidget> {
+    const TMenuMapRow* row = FindMenuMapRow(MenuRow);
+    if (!row) return nullptr;
+    TScreenArgs args = actions_->RowArgs(*row);
+    args.Modal = false;
+    QPointer<QWidget> window = OpenScreen(row->Screen, main_.get(), args);
+    QApplication::processEvents();
+    return window;
+  };
+  const auto newWindow = [this](const std::set<QWidget*>& Before) -> QWidget* {
+    for (QWidget* w : OpenWindows())
+      if (!Before.count(w)) return w;
+    return nullptr;
+  };
+
+  for (int lan = 1; lan <= 3; ++lan) {
+    CurrentLan = static_cast<std::uint16_t>(lan);
+    SCOPED_TRACE(lan);
+    // The main window where the client puts it: the top-left corner.
+    main_->move(0, 0);
+
+    ExpectGoodLayoutWithTitleBar(openRow("MenuAvrekn"), "Avregning");
+    CloseAll();
+
+    // A new price group from the price groups' overview.
+    if (QPointer<QWidget> groups = openRow("MenuOversiktPrisgrupper")) {
+      auto* overview = qobject_cast<TViewForm*>(groups.data());
+      ASSERT_NE(overview, nullptr);
+      const std::set<QWidget*> before = OpenWindows();
+      overview->TBtnAdd->click();
+      QApplication::processEvents();
+      ExpectGoodLayoutWithTitleBar(newWindow(before), "Ny PrisGruppe");
+    }
+    CloseAll();
+
+    // The item search a form opens beside itself.
+    {
+      TOverlappedEditForm owner;
+      owner.SetFreeOnClose(false);
+      owner.setGeometry(300, 250, 700, 450);
+      owner.show();
+      QApplication::processEvents();
+      modalName = "Søk etter varer";
+      std::int32_t item = 0;
+      TVareSearch::Execute(&owner, "", item, 0);
+      EXPECT_TRUE(modalName.empty()) << "the item search did not show";
+    }
+    CloseAll();
+
+    // The picking scale: its weight beside its crate list, not under it.
+    {
+      QPointer<QWidget> scale = openRow("MenuHentingSkannKasser");
+      auto* picking = dynamic_cast<THentingSkannKasser*>(scale.data());
+      ASSERT_NE(picking, nullptr);
+      ExpectGoodLayoutWithTitleBar(picking, "picking scale");
+      const QRect weight(picking->EBrutto->mapTo(picking, QPoint(0, 0)), picking->EBrutto->size());
+      const QRect crates(picking->View1->mapTo(picking, QPoint(0, 0)), picking->View1->size());
+      EXPECT_FALSE(weight.intersects(crates)) << "the crate list covers the weight box";
+      EXPECT_TRUE(picking->EBrutto->isVisible());
+    }
+    CloseAll();
+
+    // The certificate chart from the certificates' overview.
+    {
+      TScreenArgs args;
+      args.Table = TableList.Find("AnsattSert");
+      QPointer<QWidget> certs = OpenScreen("TAnsattSertOversikt", main_.get(), args);
+      QApplication::processEvents();
+      auto* overview = dynamic_cast<TAnsattSertOversikt*>(certs.data());
+      ASSERT_NE(overview, nullptr);
+      const std::set<QWidget*> before = OpenWindows();
+      QTest::mouseClick(overview->BtnChart, Qt::LeftButton);
+      QApplication::processEvents();
+      ExpectGoodLayoutWithTitleBar(newWindow(before), "certificate chart");
+    }
+    CloseAll();
   }
   closer.stop();
 }
