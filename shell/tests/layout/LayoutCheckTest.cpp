@@ -63,6 +63,10 @@
 #include "settlement/trekk/PakkeTrekkForms.h"
 #include "products/VareTools.h"
 #include "products/VareSearch.h"
+#include "pallets/direct/DirekteLevEdit.h"
+#include "deliveries/DeliveredKgGraph.h"
+#include "platform/charts/ChartWidget.h"
+#include "testsupport/Widgets.h"
 #include "staff/picking/HentingSkannKasser.h"
 #include "staff/cert/AnsattSertOversikt.h"
 #include "products/purchase/POLayout.h"
@@ -706,10 +710,13 @@ TEST_F(LayoutCheckScreens, FormsWithTheirDataLoadedInEveryLanguage) {
 
 // The windows a laptop user found past the screen, with a member and a
 // delivery stored: the settlement run, a new price group, the item search
-// opened from a form, the picking scale and the certificate chart opened
-// from its overview. Each keeps its title bar and frame on the screen and
-// passes the check; the picking scale shows its weight beside its crate
-// list, not under it.
+// opened from a form, the picking scale, the week's deliveries a click on
+// the delivered-kg graph opens, "Lag paller" for the delivery, a new direct
+// delivery with its lists shown ("Vis lister") and the certificate chart
+// opened from its overview. Each keeps its title bar and frame on the
+// screen and passes the check; the picking scale shows its weight beside
+// its crate list, not under it; "Lag paller" shows its list; the lists'
+// captions lie above their lists.
 TEST_F(LayoutCheckScreens, WindowsFoundPastALaptopsScreenWithTheirData) {
   // A modal window (the item search) is checked as it shows, then closed.
   std::string modalName;
@@ -804,6 +811,87 @@ TEST_F(LayoutCheckScreens, WindowsFoundPastALaptopsScreenWithTheirData) {
       const QRect crates(picking->View1->mapTo(picking, QPoint(0, 0)), picking->View1->size());
       EXPECT_FALSE(weight.intersects(crates)) << "the crate list covers the weight box";
       EXPECT_TRUE(picking->EBrutto->isVisible());
+    }
+    CloseAll();
+
+    // The week's deliveries a click on a point of the delivered-kg graph
+    // opens beside the graph.
+    {
+      QPointer<QWidget> graphWindow = openRow("MenuLevertmengdeGrafisk");
+      auto* graph = dynamic_cast<TLeveringKgGraf2*>(graphWindow.data());
+      ASSERT_NE(graph, nullptr);
+      testsupport::ChooseCode(graph->FKHovedGruppe, "EPLE");
+      QApplication::processEvents();
+      const TChart& chart = graph->Chart->Chart();
+      ASSERT_FALSE(chart.Series.empty());
+      ASSERT_FALSE(chart.Series[0].Points.empty());
+      // The first pixel of the chart that hits a point of the first series.
+      const QRectF box(graph->Chart->rect());
+      QPoint at(-1, -1);
+      for (int py = 0; py < graph->Chart->height() && at.x() < 0; py += 2)
+        for (int px = 0; px < graph->Chart->width() && at.x() < 0; px += 2) {
+          const TChartHit hit = chart.HitTest(box, QPointF(px, py));
+          if (hit.Series == 0 && hit.Point >= 0) at = QPoint(px, py);
+        }
+      ASSERT_GE(at.x(), 0) << "no point of the graph to click";
+      const std::set<QWidget*> before = OpenWindows();
+      QTest::mouseClick(graph->Chart, Qt::LeftButton, Qt::NoModifier, at);
+      QApplication::processEvents();
+      ExpectGoodLayoutWithTitleBar(newWindow(before), "the week's deliveries");
+    }
+    CloseAll();
+
+    // "Lag paller" for the delivery, as the delivery desk opens it: its
+    // list of pallets has room for lines at once.
+    {
+      TScreenArgs args;
+      args.Table = TableList.Find("Palle");
+      args.P2 = delivery->Header.RecNo;
+      args.Left = 200;
+      args.Top = 200;
+      args.Options.push_back("FromDelivery");
+      QPointer<QWidget> window = OpenScreen("TPalleLagPaller", main_.get(), args);
+      QApplication::processEvents();
+      auto* pallets = dynamic_cast<TdBForm*>(window.data());
+      ASSERT_NE(pallets, nullptr);
+      ExpectGoodLayoutWithTitleBar(pallets, "Lag paller");
+      EXPECT_GE(pallets->View->height(), 5 * pallets->View->RowHeight)
+          << "the list of pallets has no height";
+      EXPECT_TRUE(pallets->rect().contains(
+          QRect(pallets->View->mapTo(pallets, QPoint(0, 0)), pallets->View->size())));
+    }
+    CloseAll();
+
+    // A new direct delivery with its lists shown.
+    if (QPointer<QWidget> direct = openRow("MenuDirekteLevering")) {
+      auto* overview = qobject_cast<TViewForm*>(direct.data());
+      ASSERT_NE(overview, nullptr);
+      const std::set<QWidget*> before = OpenWindows();
+      overview->TBtnAdd->click();
+      QApplication::processEvents();
+      auto* form = dynamic_cast<TDirekteLevEdit*>(newWindow(before));
+      ASSERT_NE(form, nullptr);
+      ASSERT_TRUE(form->BtnVisLister->isVisible());
+      QTest::mouseClick(form->BtnVisLister, Qt::LeftButton);
+      QApplication::processEvents();
+      ASSERT_TRUE(form->ListPanel->isVisible());
+      ExpectGoodLayoutWithTitleBar(form, "direct delivery, Vis lister");
+      // And hidden again.
+      QTest::mouseClick(form->BtnVisLister, Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_FALSE(form->ListPanel->isVisible());
+      ExpectGoodLayoutWithTitleBar(form, "direct delivery, lists hidden again");
+      QTest::mouseClick(form->BtnVisLister, Qt::LeftButton);
+      QApplication::processEvents();
+      // The lists' captions lie above their lists, not over them.
+      for (QLabel* caption : form->ListPanel->findChildren<QLabel*>()) {
+        const QRect c(caption->mapTo(form->ListPanel, QPoint(0, 0)), caption->size());
+        for (TView* list : form->ListPanel->findChildren<TView*>()) {
+          const QRect l(list->mapTo(form->ListPanel, QPoint(0, 0)), list->size());
+          EXPECT_FALSE(c.intersects(l)) << caption->text().toStdString() << " over "
+                                        << list->objectName().toStdString();
+        }
+      }
     }
     CloseAll();
 
