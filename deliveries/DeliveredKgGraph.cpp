@@ -30,6 +30,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
+#include "ui/forms/FormFit.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/print/Print.h"
 
@@ -483,7 +484,8 @@ QWidget* TLeveringKgGraf2::OpenWeek(int Series, int Point) {
   a.Top = y() + 60;
   a.Place = false;
   QWidget* w = OpenScreen("TLeveringOversikt", this, a);
-  if (w) w->move(x() + 60, y() + 60);
+  // Beside the graph, but on the screen.
+  if (w) MoveInsideScreen(w, QPoint(x() + 60, y() + 60));
   return w;
 }
 

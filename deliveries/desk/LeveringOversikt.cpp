@@ -34,6 +34,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/uLogging.h"
 #include "members/MedlemCalc.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
@@ -590,10 +591,14 @@ void TLeveringOversikt::ChangeView(std::int32_t OversiktNr) {
 void TLeveringOversikt::EMedlemClick() {
   if (LoginProfile.MemberLogin || LoginProfile.ProducerLogin || LoginProfile.WorkerLogin) return;
   if (!dBMedlem) return;
-  // The member table's search (installed by the members module).
-  auto m = std::make_unique<TMedlemRecord>();
-  if (!dBMedlem->SelectMedlem(nullptr, false, m.get(), 12) || m->Header.RecNo <= 0) return;
-  SetMember(m->Header.RecNo, m->MedlemsNr, MedlemName(*m), m->SalgsOrg.get());
+  // The member search from the chosen member, with its "Alle" button: a
+  // member chosen, or "Alle" for all members again; Cancel changes nothing.
+  SearchMemberRecord(this, dBMedlem, memberFp_, [this](const TMedlemRecord* m) {
+    if (m)
+      SetMember(m->Header.RecNo, m->MedlemsNr, MedlemName(*m), m->SalgsOrg.get());
+    else
+      SetMember(0, 0, std::string(), std::string());
+  }, "VA");
 }
 
 void TLeveringOversikt::ComboPakkeriDropDown() {

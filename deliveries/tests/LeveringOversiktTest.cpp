@@ -510,6 +510,44 @@ TEST_F(LeveringOversiktSpraying, ThePlusWithAGrowerChosen) {
   Settle();
 }
 
+// The member box set to a grower is set back to all members with the
+// search's "Alle" button; Cancel keeps the grower.
+TEST_F(LeveringOversiktSpraying, TheMemberBoxIsSetBackToAllWithAlle) {
+  InstallMedlemSearch();
+  TScreenArgs a;
+  a.Text = "1114AA";
+  a.Options = {"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced"};
+  TLeveringOversikt* f = Open(a);
+  const std::string all = f->EMedlem->text().toStdString();
+  const std::string overviewCaption = f->windowTitle().toStdString();
+  testsupport::WhenModal<TMedlemSearch>([this](TMedlemSearch* s) {
+    testsupport::ClickLine(*s->View, member_);
+    s->BtnSelect->click();
+  });
+  QTest::mouseClick(f->EMedlem, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(f->MedlemFp(), member_);
+  ASSERT_NE(f->EMedlem->text().toStdString(), all);
+
+  // Cancel: the grower stays.
+  testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->close(); });
+  QTest::mouseClick(f->EMedlem, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(f->MedlemFp(), member_);
+
+  bool offered = false;
+  testsupport::WhenModal<TMedlemSearch>([&offered](TMedlemSearch* s) {
+    offered = s->BtnAlle->isVisible();
+    s->BtnAlle->click();
+  });
+  QTest::mouseClick(f->EMedlem, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(offered) << "the search offers no \"Alle\"";
+  EXPECT_EQ(f->MedlemFp(), 0);
+  EXPECT_EQ(f->EMedlem->text().toStdString(), all);
+  EXPECT_EQ(f->windowTitle().toStdString(), overviewCaption);
+}
+
 TEST_F(LeveringOversikt, MeldInnWithoutAMemberAsksForOne) {
   TScreenArgs a;
   a.Text = "111A ";

@@ -285,10 +285,37 @@ void TDirekteLevEdit::AfterFormCreate() {
                                     "Leveringsliste", [this] { PrintDeliveryList(); });
   BtnLeveringsliste->SetUserLevel(kDeliveryListLevel);
   BtnVisLister = AddFormButton("BtnVisLister", "Vis lister", "Show lists", "Vis lister", [this] {
-    ListPanel->setVisible(!ListPanel->isVisible());
+    ShowLists(!ListPanel->isVisible());
     if (ListPanel->isVisible()) RefreshLists();
   });
   BtnVisLister->SetUserLevel(kListLevel);
+}
+
+void TDirekteLevEdit::ShowLists(bool Show) {
+  ListPanel->setVisible(Show);
+  // The panel of fields is placed by position: it takes the height its
+  // layout now asks for, and what lies below it moves with its bottom.
+  const int before = Panel->height();
+  Panel->adjustSize();
+  const int delta = Panel->height() - before;
+  if (delta == 0) return;
+  QWidget* page = Panel->parentWidget();
+  if (page != this) {
+    // The fields already scroll: their page grows or shrinks.
+    page->resize(page->width(), page->height() + delta);
+    return;
+  }
+  // (Controls anchored to the bottom edge move with it by themselves.)
+  const int bottom = Panel->y() + before;
+  for (QWidget* w : DirectChildren(this))
+    if (w != Panel && w->y() >= bottom && !(AnchorsOf(w) & akBottom)) w->move(w->x(), w->y() + delta);
+  // An edit form keeps a fixed size; it is let go for the change.
+  const bool fixed = minimumSize() == maximumSize();
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  resize(std::max(width(), Panel->width()), height() + delta);
+  FitToScreen();
+  if (fixed) setFixedSize(size());
 }
 
 TDirekteLevRecord& TDirekteLevEdit::Rec() {

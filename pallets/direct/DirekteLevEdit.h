@@ -91,6 +91,10 @@ class TDirekteLevEdit : public TBuiltEdit<TDirekteLevRecord> {
   QWidget* EditPallets(int Line);
   // The four lists of the waybill asked again.
   void RefreshLists();
+  // "Vis lister": shows or hides the four lists; the form grows or shrinks
+  // with them, its buttons below them (a form then taller than the screen
+  // scrolls its fields).
+  void ShowLists(bool Show);
 
  protected:
   void AfterFormCreate() override;

@@ -36,6 +36,7 @@
 #include "records/shell/ServerFunctions.h"
 #include "shell/start/Upgrade.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/QtTranslations.h"
 
 #if __has_include("deliveries/serial/ComPort.h")
 #include "deliveries/serial/ComPort.h"
@@ -252,6 +253,8 @@ void TMyMainForm::StartUp() {
   DebugTrace("Reading LANG.CFG");
   CurrentLan = ReadStartLanguage();
   DebugTrace("LANG.CFG language is " + std::to_string(CurrentLan));
+  // Qt's own buttons and dialogs in the same language.
+  UseQtTranslation(CurrentLan);
 
   // 9. The caption.
   const std::string name = LanString(CurrentLan, VersionInfo.ProgramName);
@@ -721,6 +724,7 @@ void TMyMainForm::GetDefaultLogin(std::string& User, std::string& Password, bool
 void TMyMainForm::ChangeLanguage(std::uint16_t Lan) {
   if (Lan < 1 || Lan > 3) return;
   CurrentLan = Lan;
+  UseQtTranslation(Lan);
   SetLanguageCaptions(Lan);
   // The server hears of the change through a login of the user "NewLang".
   // It is sent on its own, not through the link's login, so that the link

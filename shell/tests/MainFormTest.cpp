@@ -24,6 +24,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <QFile>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -277,6 +282,53 @@ TEST_F(MainFormLogin, LanguageChangeChangesTheCaptions) {
   EXPECT_EQ(Text(form_->BtnRelogin->text()), "Change user");
   EXPECT_TRUE(form_->MenuEngelsk->isChecked());
   EXPECT_FALSE(form_->MenuNorskBokmal->isChecked());
+}
+
+// Qt's own buttons and dialogs follow the language chosen in the menu: the
+// Cancel button of a message box and of the file dialog, and the file
+// dialog's title, in nynorsk from Qt's own catalogue; in English again
+// after English is chosen. Bokmål takes Qt's bokmål catalogue where one is
+// installed; without one Qt's texts stay English.
+TEST_F(MainFormLogin, QtsOwnButtonsAndDialogsSpeakTheChosenLanguage) {
+  LoginFresh("admin", kAdminPassword);
+  const auto cancelOfMessageBox = [] {
+    QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Ok | QMessageBox::Cancel);
+    return NoAmpersand(box.button(QMessageBox::Cancel)->text());
+  };
+  const auto fileDialog = [] {
+    QFileDialog dialog(nullptr, QString());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    const std::string cancel =
+        buttons && buttons->button(QDialogButtonBox::Cancel)
+            ? NoAmpersand(buttons->button(QDialogButtonBox::Cancel)->text())
+            : std::string();
+    return std::make_pair(cancel, Text(dialog.windowTitle()));
+  };
+  const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  const bool bokmalInstalled = QFileInfo::exists(qtFolder + "/qtbase_nb.qm") ||
+                               QFileInfo::exists(qtFolder + "/qtbase_no.qm");
+
+  form_->MenuNorskNynorsk->trigger();
+  EXPECT_EQ(cancelOfMessageBox(), "Avbryt");
+  EXPECT_EQ(fileDialog().first, "Avbryt");
+  EXPECT_EQ(fileDialog().second, "Lagra som");
+
+  form_->MenuEngelsk->trigger();
+  EXPECT_EQ(cancelOfMessageBox(), "Cancel");
+  EXPECT_EQ(fileDialog().first, "Cancel");
+  EXPECT_EQ(fileDialog().second, "Save As");
+
+  form_->MenuNorskBokmal->trigger();
+  if (bokmalInstalled) {
+    EXPECT_EQ(cancelOfMessageBox(), "Avbryt");
+  } else {
+    // No bokmål catalogue of Qt's installed: English, not nynorsk.
+    EXPECT_EQ(cancelOfMessageBox(), "Cancel");
+    EXPECT_EQ(fileDialog().second, "Save As");
+  }
+  form_->MenuEngelsk->trigger();
 }
 
 // The shown controls of the window's canvas that carry a text.

@@ -659,6 +659,8 @@ void TSorteringBaseQueForm::StartNewSorting(const TLeveringRecord& Delivery,
     Memo1->SetText(s.Anmerkning.get());
     Memo2->SetText(s.AnmerkningLager.get());
     ERegAv->setText(QString::fromStdString(CurrentUser.Name.get()));
+    // The approval is the batch's: a new batch starts unapproved.
+    CGodkjennt->setChecked(s.Godkjent != 0);
     SiloInBookedKg = 0;
     RecalcTotals();
     LastTotalKg = 0;

@@ -103,6 +103,36 @@ TEST_F(SorteringQueueGrowerSeries, EachQueuedDeliveryIsGradedAndSavedAsItsOwnGro
   EXPECT_EQ(Text(form_->EMedlem).rfind("2002 ", 0), 0u) << Text(form_->EMedlem);
 }
 
+// "Godkjent" belongs to the batch it was ticked for: the next batch starts
+// unticked and is saved unapproved unless the operator ticks it again.
+TEST_F(SorteringQueueGrowerSeries, TheApprovalOfABatchDoesNotCarryIntoTheNext) {
+  Queue(ola1_);
+  Queue(kari1_);
+  MakeForm();
+  Ticks(3);
+  ASSERT_TRUE(form_->LotRunning);
+  TypeExitKg(1, 380);
+  Ticks(2);
+  form_->CGodkjennt->click();
+  ASSERT_TRUE(form_->CGodkjennt->isChecked());
+  ASSERT_TRUE(form_->BtnStartNextParti->isEnabled());
+  form_->BtnStartNextParti->click();
+  form_->RunOneTick();
+  ASSERT_EQ(form_->Running().Levering[0].LeveringFp, kari1_.Header.RecNo);
+  EXPECT_FALSE(form_->CGodkjennt->isChecked()) << "Kari's batch starts approved";
+
+  TypeExitKg(1, 290);
+  Ticks(2);
+  ASSERT_TRUE(form_->BtnStartNextParti->isEnabled());
+  form_->BtnStartNextParti->click();
+  std::vector<TSorteringRecord> stored;
+  for (const std::int32_t fp : testsupport::LineFps(*form_->View1))
+    stored.push_back(Stored<TSorteringRecord>(sortings_, fp));
+  ASSERT_EQ(stored.size(), 2u);
+  for (const TSorteringRecord& s : stored)
+    EXPECT_EQ(s.Godkjent, s.MedlemFp == olaFp_ ? 1 : 0) << s.MedlemsNr;
+}
+
 TEST_F(SorteringQueueGrowerSeries, ATypedNumberTwoGrowersShareOffersBoth) {
   MakeForm();
   for (const TLeveringRecord* pick : {&ola1_, &kari1_}) {

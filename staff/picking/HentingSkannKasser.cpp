@@ -112,6 +112,9 @@ THentingSkannKasser::THentingSkannKasser(QWidget* Owner, const std::string& Sett
   step("¦4. Veie kassen¦4. Weigh the box¦4. Vege kassen¦¦");
   EBrutto->setParent(this);
   EBrutto->setGeometry(x, y, w, 44);
+  // The weight keeps its width here: stretched with the window (as on the
+  // plain scale) it would reach under the crate list beside it.
+  SetAnchors(EBrutto, akLeft | akTop);
   EBrutto->SetStr("Venter..");
   y += 54;
   step("¦5. Skann eller velg plukker¦5. Scan or choose picker¦5. Skann eller vel hentar¦¦");

@@ -6,6 +6,8 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTabBar>
 #include <QLayout>
@@ -198,11 +200,32 @@ bool FitContentIntoScrollArea(QWidget* Form, const QSize& MaxClient) {
 
 void CentreFrameInArea(QWidget* Window, const QRect& Area) {
   if (!Window) return;
-  const QMargins m = WindowFrameMargins(Window);
-  const QSize frame = Window->size().grownBy(m);
-  const int left = Area.left() + std::max(0, (Area.width() - frame.width()) / 2);
-  const int top = Area.top() + std::max(0, (Area.height() - frame.height()) / 2);
-  Window->move(left, top);
+  // The client area is placed (a window's geometry, not its frame, is what
+  // every window system places the same way): centred in the area less the
+  // frame, so that the title bar stays inside the area too.
+  const QRect room = ClientRoomIn(Window, Area);
+  const QSize size = Window->size();
+  const int left = room.left() + std::max(0, (room.width() - size.width()) / 2);
+  const int top = room.top() + std::max(0, (room.height() - size.height()) / 2);
+  Window->setGeometry(left, top, size.width(), size.height());
+}
+
+void MoveInsideScreen(QWidget* Window, const QPoint& TopLeft) {
+  if (!Window) return;
+  QRect r(TopLeft, Window->size());
+  QScreen* screen = QGuiApplication::screenAt(r.center());
+  if (!screen) screen = QGuiApplication::screenAt(TopLeft);
+  if (!screen) screen = Window->screen();
+  if (screen) {
+    const QRect room = ClientRoomIn(Window, screen->availableGeometry());
+    r.setWidth(std::min(r.width(), room.width()));
+    r.setHeight(std::min(r.height(), room.height()));
+    if (r.right() > room.right()) r.moveRight(room.right());
+    if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+    if (r.left() < room.left()) r.moveLeft(room.left());
+    if (r.top() < room.top()) r.moveTop(room.top());
+  }
+  Window->setGeometry(r);
 }
 
 namespace {

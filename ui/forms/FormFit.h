@@ -7,6 +7,7 @@
 // that reaches beyond the screen. The form itself stays one window.
 
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
@@ -31,6 +32,12 @@ bool FitContentIntoScrollArea(QWidget* Form, const QSize& MaxClient);
 
 // Centres Window's frame in Area (a screen's work area).
 void CentreFrameInArea(QWidget* Window, const QRect& Area);
+
+// Puts the client area of Window at TopLeft (screen coordinates; a window
+// opened beside another), then moves it back, and makes it smaller where
+// it must, so that its frame lies inside the work area of the screen that
+// holds it.
+void MoveInsideScreen(QWidget* Window, const QPoint& TopLeft);
 
 // Widens the captions, buttons, check boxes, radio buttons and group boxes
 // of Form placed by position (not by a layout) whose text is cut in the

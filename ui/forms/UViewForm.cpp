@@ -706,6 +706,13 @@ void TViewForm::FormShow() {
     resize(clientWidth, height());
   }
 
+  // The list has room for a few lines however tall the rows of filters and
+  // figures above it are (the window grows; step 4 keeps it on the screen).
+  if (layout()) layout()->activate();
+  const int leastList = 6 * View->RowHeight;
+  if (View->isVisible() && View->height() < leastList)
+    resize(width(), height() + leastList - View->height());
+
   // 4: inside the work area of the main form's monitor, frame included.
   int left = 0, top = 0, width = 0, height = 0;
   QWidget* main = MainForm() ? MainForm() : this;

@@ -126,8 +126,13 @@ void TdBForm::InitOverview(std::int16_t ViewType, std::int16_t OversiktNr, std::
   else if (auto* ownerView = dynamic_cast<TdBForm*>(owner))
     ReadOnlyView = ownerView->ReadOnlyView;
 
-  // 3: the caption.
-  if (ViewType == 3) {
+  // 3: the caption, unless the screen has given its own (a screen that
+  // names what it shows keeps that name, set before or after).
+  const std::array<std::string, 6>& own = LanArray();
+  const bool ownCaption = !own[0].empty() || !own[1].empty() || !own[2].empty();
+  if (ownCaption) {
+    // kept
+  } else if (ViewType == 3) {
     const std::size_t bar = AStr.find('|');
     const std::string what = bar == std::string::npos ? AStr : AStr.substr(bar + 1);
     SetLanCaption(1, "Søk etter " + what);

@@ -62,6 +62,13 @@
 #include "settlement/extra/AvreknExtraForms.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 #include "products/VareTools.h"
+#include "products/VareSearch.h"
+#include "pallets/direct/DirekteLevEdit.h"
+#include "deliveries/DeliveredKgGraph.h"
+#include "platform/charts/ChartWidget.h"
+#include "testsupport/Widgets.h"
+#include "staff/picking/HentingSkannKasser.h"
+#include "staff/cert/AnsattSertOversikt.h"
 #include "products/purchase/POLayout.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -697,6 +704,211 @@ TEST_F(LayoutCheckScreens, FormsWithTheirDataLoadedInEveryLanguage) {
       CloseAll();
       dBLeveringVegd->ClearQueue("CELOX1");
     }
+  }
+  closer.stop();
+}
+
+// The windows a laptop user found past the screen, with a member and a
+// delivery stored: the settlement run, a new price group, the item search
+// opened from a form, the picking scale, the week's deliveries a click on
+// the delivered-kg graph opens, "Lag paller" for the delivery, a new direct
+// delivery with its lists shown ("Vis lister") and the certificate chart
+// opened from its overview. Each keeps its title bar and frame on the
+// screen and passes the check; the picking scale shows its weight beside
+// its crate list, not under it; "Lag paller" shows its list; the lists'
+// captions lie above their lists.
+TEST_F(LayoutCheckScreens, WindowsFoundPastALaptopsScreenWithTheirData) {
+  // A modal window (the item search) is checked as it shows, then closed.
+  std::string modalName;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&modalName] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      if (!modalName.empty()) ExpectGoodLayoutWithTitleBar(d, modalName);
+      modalName.clear();
+      d->done(mrCancel);
+    }
+  });
+  closer.start(5);
+  auto member = std::make_unique<TMedlemRecord>();
+  dBMedlem->InitRecord(member.get());
+  member->MedlemsNr = 1001;
+  member->EtterNavn.set("Nordmann");
+  member->ForNavn.set("Ola");
+  ASSERT_TRUE(dBMedlem->WriteRecord(member.get()));
+  const double today = std::floor(NowDateTime());
+  auto delivery = std::make_unique<TLeveringRecord>();
+  dBLevering->InitRecord(delivery.get());
+  delivery->LeveringNr = 1;
+  delivery->MedlemFp = member->Header.RecNo;
+  delivery->MedlemNr = 1001;
+  delivery->ProdusentNavn.set("Nordmann Ola");
+  delivery->LeveringsDato = today;
+  delivery->AntKasser = 10;
+  delivery->KasserVegd = 10;
+  delivery->KgEstimert = 400;
+  delivery->KgVegd = 400;
+  delivery->Hovedgruppe.set("EPLE");
+  delivery->Undergruppe.set("AROMA");
+  ASSERT_TRUE(dBLevering->WriteRecord(delivery.get()));
+
+  // The window a menu row opens, placed as the menu places it.
+  const auto openRow = [this](const std::string& MenuRow) -> QPointer<QWidget> {
+    const TMenuMapRow* row = FindMenuMapRow(MenuRow);
+    if (!row) return nullptr;
+    TScreenArgs args = actions_->RowArgs(*row);
+    args.Modal = false;
+    QPointer<QWidget> window = OpenScreen(row->Screen, main_.get(), args);
+    QApplication::processEvents();
+    return window;
+  };
+  const auto newWindow = [this](const std::set<QWidget*>& Before) -> QWidget* {
+    for (QWidget* w : OpenWindows())
+      if (!Before.count(w)) return w;
+    return nullptr;
+  };
+
+  for (int lan = 1; lan <= 3; ++lan) {
+    CurrentLan = static_cast<std::uint16_t>(lan);
+    SCOPED_TRACE(lan);
+    // The main window where the client puts it: the top-left corner.
+    main_->move(0, 0);
+
+    ExpectGoodLayoutWithTitleBar(openRow("MenuAvrekn"), "Avregning");
+    CloseAll();
+
+    // A new price group from the price groups' overview.
+    if (QPointer<QWidget> groups = openRow("MenuOversiktPrisgrupper")) {
+      auto* overview = qobject_cast<TViewForm*>(groups.data());
+      ASSERT_NE(overview, nullptr);
+      const std::set<QWidget*> before = OpenWindows();
+      overview->TBtnAdd->click();
+      QApplication::processEvents();
+      ExpectGoodLayoutWithTitleBar(newWindow(before), "Ny PrisGruppe");
+    }
+    CloseAll();
+
+    // The item search a form opens beside itself.
+    {
+      TOverlappedEditForm owner;
+      owner.SetFreeOnClose(false);
+      owner.setGeometry(300, 250, 700, 450);
+      owner.show();
+      QApplication::processEvents();
+      modalName = "Søk etter varer";
+      std::int32_t item = 0;
+      TVareSearch::Execute(&owner, "", item, 0);
+      EXPECT_TRUE(modalName.empty()) << "the item search did not show";
+    }
+    CloseAll();
+
+    // The picking scale: its weight beside its crate list, not under it.
+    {
+      QPointer<QWidget> scale = openRow("MenuHentingSkannKasser");
+      auto* picking = dynamic_cast<THentingSkannKasser*>(scale.data());
+      ASSERT_NE(picking, nullptr);
+      ExpectGoodLayoutWithTitleBar(picking, "picking scale");
+      const QRect weight(picking->EBrutto->mapTo(picking, QPoint(0, 0)), picking->EBrutto->size());
+      const QRect crates(picking->View1->mapTo(picking, QPoint(0, 0)), picking->View1->size());
+      EXPECT_FALSE(weight.intersects(crates)) << "the crate list covers the weight box";
+      EXPECT_TRUE(picking->EBrutto->isVisible());
+    }
+    CloseAll();
+
+    // The week's deliveries a click on a point of the delivered-kg graph
+    // opens beside the graph.
+    {
+      QPointer<QWidget> graphWindow = openRow("MenuLevertmengdeGrafisk");
+      auto* graph = dynamic_cast<TLeveringKgGraf2*>(graphWindow.data());
+      ASSERT_NE(graph, nullptr);
+      testsupport::ChooseCode(graph->FKHovedGruppe, "EPLE");
+      QApplication::processEvents();
+      const TChart& chart = graph->Chart->Chart();
+      ASSERT_FALSE(chart.Series.empty());
+      ASSERT_FALSE(chart.Series[0].Points.empty());
+      // The first pixel of the chart that hits a point of the first series.
+      const QRectF box(graph->Chart->rect());
+      QPoint at(-1, -1);
+      for (int py = 0; py < graph->Chart->height() && at.x() < 0; py += 2)
+        for (int px = 0; px < graph->Chart->width() && at.x() < 0; px += 2) {
+          const TChartHit hit = chart.HitTest(box, QPointF(px, py));
+          if (hit.Series == 0 && hit.Point >= 0) at = QPoint(px, py);
+        }
+      ASSERT_GE(at.x(), 0) << "no point of the graph to click";
+      const std::set<QWidget*> before = OpenWindows();
+      QTest::mouseClick(graph->Chart, Qt::LeftButton, Qt::NoModifier, at);
+      QApplication::processEvents();
+      ExpectGoodLayoutWithTitleBar(newWindow(before), "the week's deliveries");
+    }
+    CloseAll();
+
+    // "Lag paller" for the delivery, as the delivery desk opens it: its
+    // list of pallets has room for lines at once.
+    {
+      TScreenArgs args;
+      args.Table = TableList.Find("Palle");
+      args.P2 = delivery->Header.RecNo;
+      args.Left = 200;
+      args.Top = 200;
+      args.Options.push_back("FromDelivery");
+      QPointer<QWidget> window = OpenScreen("TPalleLagPaller", main_.get(), args);
+      QApplication::processEvents();
+      auto* pallets = dynamic_cast<TdBForm*>(window.data());
+      ASSERT_NE(pallets, nullptr);
+      ExpectGoodLayoutWithTitleBar(pallets, "Lag paller");
+      EXPECT_GE(pallets->View->height(), 5 * pallets->View->RowHeight)
+          << "the list of pallets has no height";
+      EXPECT_TRUE(pallets->rect().contains(
+          QRect(pallets->View->mapTo(pallets, QPoint(0, 0)), pallets->View->size())));
+    }
+    CloseAll();
+
+    // A new direct delivery with its lists shown.
+    if (QPointer<QWidget> direct = openRow("MenuDirekteLevering")) {
+      auto* overview = qobject_cast<TViewForm*>(direct.data());
+      ASSERT_NE(overview, nullptr);
+      const std::set<QWidget*> before = OpenWindows();
+      overview->TBtnAdd->click();
+      QApplication::processEvents();
+      auto* form = dynamic_cast<TDirekteLevEdit*>(newWindow(before));
+      ASSERT_NE(form, nullptr);
+      ASSERT_TRUE(form->BtnVisLister->isVisible());
+      QTest::mouseClick(form->BtnVisLister, Qt::LeftButton);
+      QApplication::processEvents();
+      ASSERT_TRUE(form->ListPanel->isVisible());
+      ExpectGoodLayoutWithTitleBar(form, "direct delivery, Vis lister");
+      // And hidden again.
+      QTest::mouseClick(form->BtnVisLister, Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_FALSE(form->ListPanel->isVisible());
+      ExpectGoodLayoutWithTitleBar(form, "direct delivery, lists hidden again");
+      QTest::mouseClick(form->BtnVisLister, Qt::LeftButton);
+      QApplication::processEvents();
+      // The lists' captions lie above their lists, not over them.
+      for (QLabel* caption : form->ListPanel->findChildren<QLabel*>()) {
+        const QRect c(caption->mapTo(form->ListPanel, QPoint(0, 0)), caption->size());
+        for (TView* list : form->ListPanel->findChildren<TView*>()) {
+          const QRect l(list->mapTo(form->ListPanel, QPoint(0, 0)), list->size());
+          EXPECT_FALSE(c.intersects(l)) << caption->text().toStdString() << " over "
+                                        << list->objectName().toStdString();
+        }
+      }
+    }
+    CloseAll();
+
+    // The certificate chart from the certificates' overview.
+    {
+      TScreenArgs args;
+      args.Table = TableList.Find("AnsattSert");
+      QPointer<QWidget> certs = OpenScreen("TAnsattSertOversikt", main_.get(), args);
+      QApplication::processEvents();
+      auto* overview = dynamic_cast<TAnsattSertOversikt*>(certs.data());
+      ASSERT_NE(overview, nullptr);
+      const std::set<QWidget*> before = OpenWindows();
+      QTest::mouseClick(overview->BtnChart, Qt::LeftButton);
+      QApplication::processEvents();
+      ExpectGoodLayoutWithTitleBar(newWindow(before), "certificate chart");
+    }
+    CloseAll();
   }
   closer.stop();
 }

@@ -252,3 +252,43 @@ TEST_F(MenuWalk, TheWindowsThatRanPastALaptopsScreenEndOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The statistics, the packaging report and the monthly salary view keep
+// the captions that name what they show (not the member or employee
+// table's plain "Oversikt Medlemmer" / "Oversikt Ansatte").
+TEST_F(MenuWalk, ScreensNameWhatTheyShow) {
+  LoginFresh("admin", kAdminPassword);
+  ASSERT_EQ(CurrentLan, 1);
+  const struct {
+    const char* Item;
+    const char* Caption;
+  } screens[] = {
+      {"MenuStatistikkSort",
+       "Avlingsresultat i total kg produsert (hjemmepakket + press + levert til sortering) for "
+       "alle produsenter"},
+      {"MenuStatistikkMedlem",
+       "Avlingsresultat i totalt kg produsert (hjemmepakket + press + levert til sortering) for "
+       "hver sort"},
+      {"MenuMenuEmballasjeoversikt", "Oversikt Emballasjeforbruk beregnet i fra leveringer"},
+      {"MenuAnsattSummerMnd", "Månedslønn"},
+  };
+  for (const auto& c : screens) {
+    SCOPED_TRACE(c.Item);
+    const std::set<QWidget*> before = ShownWindows();
+    QAction* item = Menus().Item(c.Item);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    testsupport::Settle();
+    QWidget* opened = nullptr;
+    for (QWidget* x : ShownWindows())
+      if (!before.count(x) && !qobject_cast<TMessageForm*>(x)) opened = x;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle().toStdString(), c.Caption);
+    opened->close();
+    testsupport::Settle();
+  }
+}
+
+}  // namespace
