@@ -7,8 +7,11 @@
 // Qt-free; foundation and records only.
 
 #include <cstdint>
+#include <string>
 
 #include "standin/Rights.h"
+
+class TFunctionContext;
 
 enum class TDocAccess : std::uint8_t { Read, Publish, Full };
 
@@ -21,3 +24,10 @@ inline TDocAccess DocAccessOf(const TLoginRights& Login) {
   if (Login.Level >= kDocPublishLevel) return TDocAccess::Publish;
   return TDocAccess::Read;
 }
+
+// Whether the session's login is a member's (or customer's) own login that
+// reads the stored file "DOCS\" + ServerFileName as one of its own
+// statements (DocFunctions.cpp): an active document of that stored file
+// lies in the statement folder of the login's member. A name with a folder
+// in it is no stored file.
+bool ReadsOwnStatementFile(TFunctionContext& Context, const std::string& ServerFileName);

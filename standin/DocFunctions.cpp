@@ -22,6 +22,11 @@
 //   server's time of the first store), changes and deletes of them.
 // * Walks up and down the tree stop at a node already seen, so a tree with
 //   a cycle (which the tree check 2028 reports and repairs) cannot hang them.
+// * A member's or customer's own login reads its statements and nothing
+//   else of the archive (but the privacy notice, Rights.cpp): the folder the
+//   settlement files its member's statements in, "\AVREKNING\" + member
+//   number + " AVREKNING" right below a top-level "AVREKNING", and what lies
+//   below it (records, the tree and document lists, the stored files).
 //
 // Functions of "DOC" (request 55):
 //   2001 I1 node -> S1 its path
@@ -80,6 +85,7 @@
 
 #include "records/archive/DocRecord.h"
 #include "records/deliveries/LeveringRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "records/shell/UserRecord.h"
 #include "records/shell/ServerFunctions.h"
 #include "foundation/lib/Clock.h"
@@ -91,6 +97,7 @@
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
+#include "standin/TableIndexes.h"
 
 namespace doc_functions {
 
@@ -670,6 +677,78 @@ bool OwnerOfNode(TFunctionContext& c, std::int32_t node, std::int32_t& docKey, s
 
 bool IsDocument(const TDocRecord& r) { return HasFile(r) || !TrimText(r.Url.get()).empty(); }
 
+// ---- A member's statements ---------------------------------------------------
+
+// The top-level folder of the statements and the title of one member's
+// folder below it.
+constexpr const char* kStatementsTop = "AVREKNING";
+std::string StatementFolderTitle(std::int32_t memberNo) {
+  return std::to_string(memberNo) + " AVREKNING";
+}
+
+// A member's or customer's own login (whose archive is its statements).
+bool MemberLogin(const TLoginRights& login) {
+  return !login.Office() && (login.Kind & lkMembers) != 0;
+}
+
+// The member number of the login's member; 0 none.
+std::int32_t LoginMemberNo(TFunctionContext& c) {
+  const std::int32_t member = c.Rights().Member;
+  std::string data;
+  if (member <= 0 || !c.ReadForRule(c.TableNumber("Medlem"), member, data) ||
+      !IsActiveRecord(data) || data.size() < sizeof(TMedlemRecord))
+    return 0;
+  return RecordAs<TMedlemRecord>(data).MedlemsNr;
+}
+
+// Whether the node (Fp, r) is a statement folder of member number No: a
+// folder titled "<No> AVREKNING" whose parent (read: Parent) is a
+// top-level folder "AVREKNING".
+bool IsStatementFolder(const TDocRecord& r, std::int32_t no, const TDocRecord& parent) {
+  return no > 0 && !IsDocument(r) && TitleKey(r.Tittel.get()) == TitleKey(StatementFolderTitle(no)) &&
+         !IsDocument(parent) && parent.ParentFp == 0 &&
+         TitleKey(parent.Tittel.get()) == kStatementsTop;
+}
+
+// Whether the active record (Fp, Record) lies in a statement folder of the
+// login's member: it is the folder or below it. Walks up the parents (each
+// read by its number), stopping at a node already seen.
+bool InOwnStatements(TFunctionContext& c, std::int32_t fp, std::string_view record) {
+  if (record.size() != sizeof(TDocRecord) || !IsActiveRecord(record)) return false;
+  const std::int32_t no = LoginMemberNo(c);
+  if (no <= 0) return false;
+  const std::int32_t table = c.TableNumber(kDocTable);
+  TDocRecord at = RecordAs<TDocRecord>(record);
+  std::set<std::int32_t> seen{fp};
+  while (at.ParentFp > 0 && seen.insert(at.ParentFp).second) {
+    std::string data;
+    if (!c.ReadForRule(table, at.ParentFp, data) || !IsActiveRecord(data) ||
+        data.size() != sizeof(TDocRecord))
+      return false;
+    const auto parent = RecordAs<TDocRecord>(data);
+    if (IsStatementFolder(at, no, parent)) return true;
+    at = parent;
+  }
+  return false;
+}
+
+// The statement folders of the login's member and every record below them
+// (active records of Records); empty for a login without a member.
+std::set<std::int32_t> OwnStatementRecords(TFunctionContext& c,
+                                           const std::map<std::int32_t, TDocRecord>& records,
+                                           const TDocTree& tree) {
+  std::set<std::int32_t> out;
+  const std::int32_t no = LoginMemberNo(c);
+  if (no <= 0) return out;
+  for (std::int32_t top : tree.Children(0))
+    for (std::int32_t f : tree.Children(top))
+      if (IsStatementFolder(records.at(f), no, records.at(top))) {
+        out.insert(f);
+        for (std::int32_t fp : tree.Below(f, 0)) out.insert(fp);
+      }
+  return out;
+}
+
 // The fields of a filter text joined by "|" (at least Count of them).
 std::vector<std::string> FilterFields(const std::string& filter, std::size_t count) {
   std::vector<std::string> out;
@@ -732,7 +811,8 @@ TBuiltListLine DocLine(std::int32_t fp, const TDocRecord& r, std::uint16_t flags
 // field, a path, limits it to that folder and what is below it. Line flags:
 // 0x100 on the nodes of the owners' area (a top-level node named after a
 // table and every node below it), 0x200 on a node whose selection lists
-// documents (it holds documents, or it is an owner's node with links).
+// documents (it holds documents, or it is an owner's node with links). A
+// member's login gets the folders of its own statements only.
 bool TreeList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   list.Columns = {
       ViewColumn('S', 0, 0, 'A', 'S', 10, 40, "¦Navn¦Name¦Namn¦¦"),
@@ -744,6 +824,9 @@ bool TreeList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   };
   const auto records = LoadRecords(c);
   const TDocTree tree = TreeOf(records);
+  const bool member = MemberLogin(c.Rights());
+  const std::set<std::int32_t> own =
+      member ? OwnStatementRecords(c, records, tree) : std::set<std::int32_t>{};
   const TDocAccess access = DocAccessOf(c.Rights());
   const std::string publish = access != TDocAccess::Read ? "P" : "";
   const std::string full = access == TDocAccess::Full ? "M" : "";
@@ -772,7 +855,7 @@ bool TreeList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   }
   for (std::int32_t fp : fps) {
     const TDocRecord& r = records.at(fp);
-    if (IsDocument(r)) continue;
+    if (IsDocument(r) || (member && !own.count(fp))) continue;
     TBuiltListLine line;
     line.Cells = {r.Tittel.get(), std::to_string(r.ParentFp), publish, full,
                   DateTimeCell(r.Registered), DateTimeCell(r.Changed)};
@@ -792,7 +875,8 @@ bool TreeList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
 // main group "|" sub group "|" department (blank: any); "R" every sub-level
 // (else the node's children), "F" documents only (else folders too). The
 // documents linked to the owner (L1, L2) that are not below the node follow
-// with flag 0x400.
+// with flag 0x400. A member's login gets the records of its own statements
+// only.
 bool NodeDocsList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   // View 10 puts each record's parent first (the copying of a sub-tree).
   const bool withParent = q.ViewNo == DocView::NodeDocsWithParentNumber;
@@ -811,17 +895,20 @@ bool NodeDocsList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) 
   const bool docsOnly = letters.find('F') != std::string::npos;
   const auto records = LoadRecords(c);
   const TDocTree tree = TreeOf(records);
+  const bool member = MemberLogin(c.Rights());
+  const std::set<std::int32_t> own =
+      member ? OwnStatementRecords(c, records, tree) : std::set<std::int32_t>{};
   auto wanted = [&](const TDocRecord& r) {
     return (!docsOnly || IsDocument(r)) && GroupsMatch(r, fields[1], fields[2], fields[3]);
   };
   std::set<std::int32_t> listed;
   if (q.L3 > 0 && tree.Has(q.L3))
     for (std::int32_t fp : tree.Below(q.L3, all ? 0 : 1))
-      if (wanted(records.at(fp))) {
+      if ((!member || own.count(fp)) && wanted(records.at(fp))) {
         list.Lines.push_back(line(fp, records.at(fp), 0));
         listed.insert(fp);
       }
-  if (q.L1 > 0 && q.L2 > 0)
+  if (q.L1 > 0 && q.L2 > 0 && !member)
     for (const TLink& l : LinksOfOwner(c, q.L1, q.L2)) {
       const auto it = records.find(l.Rec.DocFp);
       if (it == records.end() || listed.count(it->first) || !wanted(it->second)) continue;
@@ -906,13 +993,21 @@ std::string DepartmentRefusal(TFunctionContext& c, const TDocRecord& r) {
   return "the document belongs to department " + theirs + ", the user to " + own;
 }
 
-// Writes (record requests 11 and 53) and deletes (14) of "DOC" records:
-// full access changes and deletes any record; publish access adds records
-// and changes or deletes them within 90 minutes of their registration;
-// read access changes nothing; a user bound to a department changes only
-// the records of that department or of none.
+// Reads: a member's or customer's own login reads the privacy notice and
+// its own statements, any other login every record. Writes (record
+// requests 11 and 53) and deletes (14) of "DOC" records: full access
+// changes and deletes any record; publish access adds records and changes
+// or deletes them within 90 minutes of their registration; read access
+// changes nothing; a user bound to a department changes only the records
+// of that department or of none.
 std::string AllowDoc(TFunctionContext& c, TRecordAccess access, std::int32_t fp, std::string_view record) {
-  if (access == TRecordAccess::Read) return {};
+  if (access == TRecordAccess::Read) {
+    const TLoginRights& login = c.Rights();
+    if (!MemberLogin(login) || (login.PrivacyDocument > 0 && fp == login.PrivacyDocument) ||
+        InOwnStatements(c, fp, record))
+      return {};
+    return "not one of the login's own statements";
+  }
   if (record.size() == sizeof(TDocRecord))
     if (std::string why = DepartmentRefusal(c, RecordAs<TDocRecord>(record)); !why.empty())
       return why;
@@ -1014,6 +1109,23 @@ std::int32_t DeliveryDocFolder(TFunctionContext& c, TQueryCall& q) {
 
 }  // namespace doc_functions
 
+bool ReadsOwnStatementFile(TFunctionContext& c, const std::string& name) {
+  using namespace doc_functions;
+  if (!MemberLogin(c.Rights()) || name.empty() || name == "." || name == ".." ||
+      name.find_first_of("\\/") != std::string::npos)
+    return false;
+  bool found = false;
+  c.ForEachRecordWhere(c.TableNumber(kDocTable), table_index::DocStoredFile,
+                       TIndexRange::Code(name), [&](std::int32_t fp, std::string_view data) {
+                         if (IsActiveRecord(data) && data.size() == sizeof(TDocRecord) &&
+                             TrimText(RecordAs<TDocRecord>(data).ServerFileName.get()) == name &&
+                             InOwnStatements(c, fp, data))
+                           found = true;
+                         return !found;
+                       });
+  return found;
+}
+
 void RegisterDocFunctions() {
   using namespace doc_functions;
   RegisterQueryFunction(kDocTable, DocFn::NodePath, NodePath);
@@ -1047,8 +1159,10 @@ void RegisterDocFunctions() {
   TRecordHooks linkHooks;
   linkHooks.Allow = AllowDocIdx;
   AddRecordHooks(kDocIdxTable, std::move(linkHooks));
-  RegisterListBuilder(kDocTable, DocView::TreeType, TreeList);
-  RegisterListBuilder(kDocTable, DocView::NodeDocsType, NodeDocsList);
+  // The tree and a node's records: built for a member's login too, which
+  // gets its own statements only.
+  RegisterListBuilder(kDocTable, DocView::TreeType, TreeList, TListReach::OwnRecords);
+  RegisterListBuilder(kDocTable, DocView::NodeDocsType, NodeDocsList, TListReach::OwnRecords);
   RegisterListBuilder(kDocTable, DocView::OverviewType, OverviewList);
   RegisterListBuilder(kDocTable, DocView::OverviewType2, OverviewList);
   RegisterListBuilder(kDocIdxTable, DocIdxView::OwnersType, OwnersList);

@@ -19,6 +19,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "records/shell/UserRecord.h"
+#include "standin/DocAccess.h"
 #include "standin/PathGuard.h"
 #include "standin/Server.h"
 
@@ -64,6 +65,15 @@ bool ReadBlockOf(const std::string& path, std::int32_t blockNo, std::string& dat
 
 }  // namespace
 
+bool TStandInServer::ReadsOwnStatement(TSession& s, const std::string& clientPath, bool write) {
+  // "DOCS\" (or "DOCS/", any case) and a plain stored file's name.
+  if (write || !s.LoggedIn || clientPath.size() <= 5 || UpperText(clientPath.substr(0, 4)) != "DOCS" ||
+      (clientPath[4] != '\\' && clientPath[4] != '/'))
+    return false;
+  const TRegisteredTable* docs = TableOf(documentsTable_);
+  return docs && ReadsOwnStatementFile(*NewContext(s, docs), clientPath.substr(5));
+}
+
 std::int32_t TStandInServer::FilePath(TSession& s, const std::string& clientPath, bool write,
                                       std::string& local, bool upgrade) {
   local.clear();
@@ -83,7 +93,8 @@ std::int32_t TStandInServer::FilePath(TSession& s, const std::string& clientPath
     madeBy = FileMadeBy(clientPath);
     if (madeBy == 0 && fs::exists(local, ec)) madeBy = -1;
   }
-  if (const std::string why = FileRefusal(s.Rights, clientPath, write, madeBy); !why.empty()) {
+  if (const std::string why = FileRefusal(s.Rights, clientPath, write, madeBy);
+      !why.empty() && !ReadsOwnStatement(s, clientPath, write)) {
     Log("connection " + std::to_string(s.Id) + ": " + (write ? "writing" : "reading") +
         " a file refused: " + why);
     local.clear();

@@ -329,8 +329,11 @@ const TTableRights kTableRights[] = {
     // add (and change or delete their additions for a while) and staff of
     // the full level change, move and delete; the finer rule is the
     // archive's record hook (DocFunctions.cpp). Links follow the publish
-    // level.
-    {"DOC", Staff(0), Staff(kDocPublishLevel), Staff(kDocPublishLevel)},
+    // level. A member's login reads its own statements (the folder the
+    // settlement files them in): which records those are, the archive's
+    // record hook decides.
+    {"DOC", Staff(0), Staff(kDocPublishLevel), Staff(kDocPublishLevel), TOwner::Anyone, 0,
+     lkMembers, Own(0), Never(), Never()},
     {"DOCIDX", Staff(0), Staff(kDocPublishLevel), Staff(kDocPublishLevel)},
     // Reference tables every login reads (codes, items, products,
     // translations, label layouts, departments, document groups, price

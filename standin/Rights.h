@@ -97,7 +97,8 @@ struct TLoginRights {
   bool MaySendSms = false;
   // A member's or customer's login reads the members' privacy notice: the
   // document record the system settings name (0: none) and its stored file
-  // "DOCS\" + PrivacyDocumentFile, and nothing else of the archive.
+  // "DOCS\" + PrivacyDocumentFile, and else only its own statements (the
+  // archive's record hook, DocAccess.h).
   std::int32_t PrivacyDocument = 0;
   std::string PrivacyDocumentFile;
 

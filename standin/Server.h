@@ -510,6 +510,9 @@ class TStandInServer {
   // upgrade file, which any connection reads.
   std::int32_t FilePath(TSession& s, const std::string& clientPath, bool write,
                         std::string& local, bool upgrade = false);
+  // Whether a member's login reads clientPath as the stored file of one of
+  // its own statements (DocAccess.h).
+  bool ReadsOwnStatement(TSession& s, const std::string& clientPath, bool write);
   TReply UpgradeInfo(TSession& s, TIn& in);
   TReply UpgradeBlock(TSession& s, TIn& in);
   TReply UploadBlock(TSession& s, TIn& in);

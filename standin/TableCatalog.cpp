@@ -82,6 +82,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"AkkordOverstyring", {OverrideMember}},
       {"AnsattUtbetaling", {PayoutMember}},
       {"DocGroupLink", {GroupLinkGroup}},
+      {"DOC", {DocStoredFile}},
       {"AnsattDocLink", {ProcedureEmployee, ProcedureGroup}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},

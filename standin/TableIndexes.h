@@ -24,6 +24,7 @@
 #include "records/sorting/ProveRecord.h"
 #include "records/sorting/SorteringRecord.h"
 #include "records/archive/DocGroupRecords.h"
+#include "records/archive/DocRecord.h"
 #include "records/staff/AnsattDocLinkRecord.h"
 #include "records/staff/AnsattSertRecord.h"
 #include "records/staff/AnsattUtbetalingRecord.h"
@@ -41,6 +42,10 @@ inline const TIndexedField MemberNumber = IndexedInt(offsetof(TMedlemRecord, Med
 // Work periods: the employee and the start date.
 inline const TIndexedField WorkEmployee = IndexedInt(offsetof(TWorkRecord, AnsattFp));
 inline const TIndexedField WorkDate = IndexedInt(offsetof(TWorkRecord, Dato));
+
+// The document archive: a document by its stored file's name (a grower's
+// login fetching one of his statements).
+inline const TIndexedField DocStoredFile = IndexedCode(offsetof(TDocRecord, ServerFileName), 160);
 
 // Procedures: a group's documents; the employee and the group of an
 // employee's document links.

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QTabWidget>
 
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "records/deliveries/LeveringRecord.h"
 #include "fields/MyGrenvakta.h"
 #include "fields/MySproyt.h"
+#include "records/fields/GrenvaktaRecord.h"
 #include "records/fields/FeltRecord.h"
 #include "records/fields/SproytRecord.h"
 #include "foundation/entity/LoginProfile.h"
@@ -40,6 +42,7 @@
 #include "shell/settings/TemperaturMonitor.h"
 #include "shell/settings/uLocalConfig.h"
 #include "shell/settings/uSystemConfig.h"
+#include "shell/start/LoginProfileFill.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/TableObjects.h"
 #include "shell/start/uMyMainForm.h"
@@ -1057,8 +1060,20 @@ void TMainActions::InstallHandlers() {
       form = table->OpenEditFormByFp(EntityOwner(mainForm_), fp, origin.y() + Row.Top,
                                      origin.x() + Row.Left, "");
     } else {
+      // A new analysis is prepared for him: his member record number and
+      // number, name, postal address and mobile.
       std::vector<std::uint8_t> record(static_cast<std::size_t>(table->RecordSize));
       table->InitRecord(record.data());
+      if (record.size() == sizeof(TGrenvaktaRecord)) {
+        TGrenvaktaRecord r;
+        std::memcpy(&r, record.data(), sizeof r);
+        r.MedlemFp = LoginProfile.MemberFp;
+        r.MedlemsNr = LoginProfile.MemberNo;
+        r.Navn.set(Utf8Left(OwnMemberRecord.EtterNavn.get() + " " + OwnMemberRecord.ForNavn.get(), 60));
+        r.Adresse.set(OwnMemberRecord.Adresse.get());
+        r.Mobil.set(OwnMemberRecord.Mobil.get());
+        std::memcpy(record.data(), &r, sizeof r);
+      }
       form = table->CreateEditFormForCopy(EntityOwner(mainForm_), nullptr, origin.y() + Row.Top,
                                           origin.x() + Row.Left, record.data(), "", true);
     }

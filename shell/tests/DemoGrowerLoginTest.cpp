@@ -10,9 +10,13 @@
 #include <QPointer>
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QFile>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdint>
 #include <string>
@@ -25,9 +29,12 @@
 #include "members/MedlemEdit.h"
 #include "members/MedlemOversikt.h"
 #include "records/shell/MyUser.h"
+#include "foundation/lib/MyTime.h"
 #include "settlement/payment/PaymentOversikt.h"
+#include "settlement/run/AvreknVelg.h"
 #include "shell/tests/MainWindowLogin.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/UrlCatcher.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/grid/MyView.h"
@@ -165,6 +172,106 @@ TEST_F(DemoGrowerLogin, TheReadmeGrowerLoginShowsTheProducersScreensWithHisOwnLi
   // The office (the administrator with every right) has no such item.
   ChangeUser("sjef", "sjef-secret");
   EXPECT_FALSE(Menus().Reachable("MenuPrivateLeveringer"));
+
+  EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
+  EXPECT_TRUE(endCodes_.empty());
+}
+
+// The office settles grower 1001 (the demo's graded delivery) as the
+// read-me says: "Økonomi → Avrekning", main group EPLE over the last month,
+// his line locked ("Lås for avrekning") and finished ("Ferdigstill
+// avregning"), which files his statement in the archive. He then logs in,
+// opens "Analyse", "Avrekninger", the year of his statement folder, and
+// sees and opens his statement; the other growers' are not his to see.
+TEST_F(DemoGrowerLogin, TheGrowerFindsHisStatementUnderAvrekninger) {
+  OfficeGivesPassword(1001, "Demo-1001");
+  ASSERT_TRUE(Menus().Reachable("MenuAvrekn"));
+  Menus().Item("MenuAvrekn")->trigger();
+  testsupport::Settle();
+  const auto runs = testsupport::OpenWindows<TAvreknVelg>();
+  ASSERT_EQ(runs.size(), 1u);
+  TAvreknVelg* run = runs.front();
+  const std::int32_t today = TodayDayNumber();
+  run->Date1->SetDayNumber(today - 30);
+  ASSERT_TRUE(testsupport::LeaveField(run->Date1));
+  run->Date2->SetDayNumber(today);
+  ASSERT_TRUE(testsupport::LeaveField(run->Date2));
+  TypeOver(run->FKHovedGruppe->lineEdit(), "EPLE");
+  testsupport::Settle();
+  TypeOver(run->ETittel, "Avregning");
+  TView& growers = *run->View1;
+  std::int32_t line = -1;
+  ASSERT_TRUE(WaitUntil([&] { return growers.FindCellText("1001", 2, line) && line >= 0; }));
+  growers.UnselectAll();
+  growers.AddToSelection(line);
+  run->BtnLock->click();
+  testsupport::Settle();
+  ASSERT_TRUE(run->Laast()) << run->LStatus->text().toStdString();
+  growers.UnselectAll();
+  ASSERT_TRUE(growers.FindCellText("1001", 2, line));
+  growers.AddToSelection(line);
+  run->RMarker->setChecked(true);
+  run->BtnStart2->click();
+  testsupport::Settle();
+  ASSERT_EQ(run->RunDone, 1) << run->RunProblems;
+  run->close();
+  testsupport::Settle();
+
+  // The grower's own login.
+  ChangeUser("1001", "Demo-1001");
+  ASSERT_EQ(LoginProfile.MemberNo, 1001);
+  Menus().Button("BtnGrenvaktaProd")->click();
+  testsupport::Settle();
+  const auto analyses = testsupport::OpenWindows<TGrenvaktaEdit>();
+  ASSERT_EQ(analyses.size(), 1u);
+  TGrenvaktaEdit* analysis = analyses.front();
+  analysis->Tabs->setCurrentWidget(analysis->TabAnalyse);
+  QTest::mouseClick(analysis->BtnAvrekninger, Qt::LeftButton);
+  testsupport::Settle();
+  const auto trees = testsupport::OpenWindows<TDocTreeView>();
+  ASSERT_EQ(trees.size(), 1u);
+  TDocTreeView* tree = trees.front();
+  // His folder, opened, with the year of the statement.
+  int year = 0, month = 0, day = 0;
+  DecodeDateValue(today, year, month, day);
+  QTreeWidgetItem* yearNode = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto found = tree->TreeView->findItems(QString::number(year),
+                                                 Qt::MatchExactly | Qt::MatchRecursive);
+    yearNode = found.isEmpty() ? nullptr : found.front();
+    return yearNode != nullptr;
+  })) << [&] {
+    std::string shown;
+    for (QTreeWidgetItemIterator it(tree->TreeView); *it; ++it)
+      shown += (*it)->text(0).toStdString() + "; ";
+    for (const std::string& m : driver_->Messages) shown += "[" + m + "] ";
+    return shown + tree->windowTitle().toStdString();
+  }();
+  ASSERT_EQ(tree->TreeView->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->TreeView->topLevelItem(0)->text(0).toStdString(), "1001 AVREKNING");
+  tree->TreeView->scrollToItem(yearNode);
+  const QRect at = tree->TreeView->visualItemRect(yearNode);
+  QTest::mouseClick(tree->TreeView->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+  testsupport::Settle();
+  std::vector<std::int32_t> docs;
+  ASSERT_TRUE(WaitUntil([&] { return (docs = testsupport::LineFps(*tree->View)).size() == 1; }))
+      << "his statement, shown " << docs.size();
+  EXPECT_EQ(tree->View->Cell(0, 0).rfind("Avregning 1001_", 0), 0u) << tree->View->Cell(0, 0);
+
+  // "Vis" fetches the statement from the server and opens it.
+  testsupport::UrlCatcher urls;
+  QDesktopServices::setUrlHandler("file", &urls, "open");
+  testsupport::ClickLine(*tree->View, docs.front());
+  QTest::mouseClick(tree->BtnShowDoc, Qt::LeftButton);
+  const bool opened = WaitUntil([&] { return !urls.urls.empty(); });
+  QDesktopServices::unsetUrlHandler("file");
+  ASSERT_TRUE(opened);
+  QFile pdf(urls.urls.front().toLocalFile());
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << pdf.fileName().toStdString();
+  EXPECT_TRUE(pdf.read(4) == "%PDF");
+  tree->close();
+  analysis->close();
+  testsupport::Settle();
 
   EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
   EXPECT_TRUE(endCodes_.empty());

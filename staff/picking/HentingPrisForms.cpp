@@ -79,6 +79,13 @@ THentingPrisEdit::THentingPrisEdit(QWidget* Owner, TLinkView* SourceGrid, TdbVie
   EMVAProsent = AmountRow(f, "¦Mva %¦VAT %¦Mva %¦¦", &R::Mva, "EMVAProsent", {.Decimals = 2});
   for (QWidget* w : {static_cast<QWidget*>(FKHovedGruppe), static_cast<QWidget*>(PrisGruppeLookup)})
     MarkRequired(w);
+  // The price groups offered are the main group's home-packed ones.
+  SetRequiredWhere(PrisGruppeLookup,
+                   "¦Bærprisene tar hovedgruppens hjemmepakkede prisgrupper: Økonomi → "
+                   "Prisgrupper, med \"Hjemmepakket\" krysset av¦The berry prices take the main "
+                   "group's home-packed price groups: Økonomi → Prisgrupper, with "
+                   "\"Hjemmepakket\" ticked¦Bærprisane tek hovudgruppa sine heimepakka "
+                   "prisgrupper: Økonomi → Prisgrupper, med \"Hjemmepakket\" kryssa av¦¦");
   DDate->SetColor(RequiredFieldColor);
 
   connect(EPrisPrKg, &QLineEdit::textEdited, this, [this] { ShowPerUnit(); });

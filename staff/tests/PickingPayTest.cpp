@@ -548,6 +548,36 @@ TEST_F(PickingPay, ANewPriceIsValidFromTodayWithVat15AndShowsPerUnit) {
   }, 5000)) << "the overview lists the new price";
 }
 
+// A berry price without its price group is refused with where such groups
+// are kept: the price groups of the economy menu, ticked home-packed.
+TEST_F(PickingPay, APriceWithoutPriceGroupNamesWhereTheHomePackedGroupsAreKept) {
+  henting_.SetEnhet(kMain, "KASSE", 2.5);
+  auto* o = Open<THentingPrisOversikt>("THentingPrisOversikt", &pris_, growerB_, today_ - 30,
+                                       today_);
+  ASSERT_NE(o, nullptr);
+  testsupport::ChooseCode(o->FKHovedGruppe, kMain);
+  Settle();
+  QTest::mouseClick(o->TBtnAdd, Qt::LeftButton);
+  Settle();
+  auto* e = OpenWindow<THentingPrisEdit>();
+  ASSERT_NE(e, nullptr);
+  Type(e->EPrisPrKg, "40");
+  std::int32_t fp = 0;
+  e->OnEditSaved = [&fp](QObject*, TdBEdit* f) { fp = HeaderRecNo(f->EditRecord()); };
+  QTest::mouseClick(e->OKBtn, Qt::LeftButton);
+  Settle();
+  const std::string said = LastMessage();
+  EXPECT_NE(said.find("Økonomi → Prisgrupper"), std::string::npos) << said;
+  EXPECT_NE(said.find("Hjemmepakket"), std::string::npos) << said;
+  EXPECT_EQ(fp, 0);
+  ASSERT_EQ(OpenWindow<THentingPrisEdit>(), e);
+  EXPECT_DOUBLE_EQ(NumberIn(e->EPrisPrKg), 40) << "what was typed stays";
+  // Closed without saving ("Lagre endringer ?" answered No).
+  testsupport::KeepChangeWatch keep;
+  e->close();
+  Settle();
+}
+
 TEST_F(PickingPay, ThePriceListHoldsThePeriodsPricesAndThoseInForce) {
   const std::int32_t old = Price(growerB_, today_ - 100, kGroup1, 8);
   const std::int32_t older = Price(growerB_, today_ - 200, kGroup1, 7);

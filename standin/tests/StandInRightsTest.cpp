@@ -5,6 +5,7 @@
 // secrets of another. What a login is not entitled to is refused; what it
 // is entitled to is still served.
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -998,4 +999,119 @@ TEST_F(StandInRights, MembersReadThePrivacyNoticeAndNothingElseOfTheArchive) {
   // Once the settings name no notice, the member reads none.
   ASSERT_NO_FATAL_FAILURE(saveNotice(0));
   EXPECT_TRUE(reach(*member) == (TReach{false, false, false, false}));
+}
+
+// ---------------------------------------------------------------------------
+// A grower's own statements
+
+// The settlement files each grower's statements under "\AVREKNING\" + his
+// member number + " AVREKNING\" + the year. A member's login reads that
+// folder of its own member and what lies in it: the folders, the statements
+// and their stored files, in the archive's tree and document lists; never
+// another grower's statements, nor a folder of the same title elsewhere in
+// the tree, and it changes none of them.
+TEST_F(StandInRights, AGrowerReadsHisOwnStatementsAndNoOtherGrowers) {
+  const std::int32_t docs = admin_->TableNo("DOC");
+  ASSERT_GT(docs, 0);
+  auto folder = [&](const std::string& Path) {
+    TStandInTestClient::TQuery q;
+    q.S1 = Path;
+    q.S2 = "C";
+    EXPECT_TRUE(admin_->Query(docs, DocFn::FindNodeByPath, q)) << Path;
+    EXPECT_GT(q.I1, 0) << Path;
+    return q.I1;
+  };
+  auto statement = [&](std::int32_t Folder, const std::string& Title, const std::string& File) {
+    TDocRecord r = NewActiveRecord<TDocRecord>();
+    r.Tittel.set(Title);
+    r.Userfn.set(Title + ".PDF");
+    r.ServerFileName.set(File);
+    r.ParentFp = Folder;
+    std::string rec = Bytes(r);
+    EXPECT_TRUE(admin_->Write(docs, rec, 1)) << Title;
+    EXPECT_EQ(Upload(*admin_, "DOCS\\" + File, Title), 1) << File;
+    return HeaderOf(rec).RecNo;
+  };
+  const std::int32_t ownFolder = folder("\\AVREKNING\\1001 AVREKNING");
+  const std::int32_t ownYear = folder("\\AVREKNING\\1001 AVREKNING\\2026");
+  const std::int32_t own = statement(ownYear, "Avregning 1001_00001 EPLE", "2026_09_01-10-00-00-001");
+  const std::int32_t otherYear = folder("\\AVREKNING\\1002 AVREKNING\\2026");
+  const std::int32_t other =
+      statement(otherYear, "Avregning 1002_00002 EPLE", "2026_09_01-10-00-00-002");
+  // A folder of the same title that is no statement folder.
+  const std::int32_t elsewhere = statement(folder("\\Styret\\1001 AVREKNING"), "Styrereferat",
+                                           "2026_09_01-10-00-00-003");
+
+  struct TReach {
+    bool OwnFolder, Own, Other, Elsewhere, OwnFile, OtherFile;
+    bool operator==(const TReach&) const = default;
+  };
+  auto reach = [&](TStandInTestClient& c) {
+    std::string rec;
+    TReach r{};
+    r.OwnFolder = c.Read(docs, ownYear, 0, rec, DocRecordSize);
+    r.Own = c.Read(docs, own, 0, rec, DocRecordSize);
+    r.Other = c.Read(docs, other, 0, rec, DocRecordSize);
+    r.Elsewhere = c.Read(docs, elsewhere, 0, rec, DocRecordSize);
+    r.OwnFile = Download(c, "DOCS\\2026_09_01-10-00-00-001") == "Avregning 1001_00001 EPLE";
+    r.OtherFile = Download(c, "DOCS\\2026_09_01-10-00-00-002") == "Avregning 1002_00002 EPLE";
+    return r;
+  };
+  struct TCase {
+    const char* Login;
+    TReach Reach;
+  };
+  const TCase cases[] = {
+      // Grower 1001's own login.
+      {"member", {true, true, false, false, true, false}},
+      // A customer has no statements.
+      {"customer", {false, false, false, false, false, false}},
+      {"level3", {true, true, true, true, true, true}},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Login);
+    auto c = Login(k.Login);
+    EXPECT_TRUE(reach(*c) == k.Reach);
+  }
+
+  auto member = Login("member");
+  auto fps = [](const TListReply& List) {
+    std::vector<std::int32_t> out;
+    for (const auto& l : List.Lines)
+      if (l.Fp > 0) out.push_back(l.Fp);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // The tree on his folder, as "Avrekninger" opens it: his folder and its
+  // year, the year listing documents.
+  const TListReply tree = ListReplyOf(*member, docs, DocView::TreeType, DocView::TreeNumber,
+                                      "||||\\AVREKNING\\1001 AVREKNING");
+  EXPECT_EQ(fps(tree), (std::vector<std::int32_t>{ownFolder, ownYear}));
+  for (const auto& l : tree.Lines)
+    if (l.Fp == ownYear) EXPECT_NE(l.LineFlags & DocView::DocumentNodeFlag, 0);
+  EXPECT_EQ(fps(ListReplyOf(*member, docs, DocView::NodeDocsType, DocView::NodeDocsNumber, "F|||", 0,
+                            0, ownYear)),
+            std::vector<std::int32_t>{own});
+  // Another grower's folder, or the whole tree, shows nothing of others.
+  EXPECT_TRUE(fps(ListReplyOf(*member, docs, DocView::TreeType, DocView::TreeNumber,
+                              "||||\\AVREKNING\\1002 AVREKNING"))
+                  .empty());
+  EXPECT_EQ(fps(ListReplyOf(*member, docs, DocView::TreeType, DocView::TreeNumber, "||||")),
+            (std::vector<std::int32_t>{ownFolder, ownYear}));
+  EXPECT_TRUE(fps(ListReplyOf(*member, docs, DocView::NodeDocsType, DocView::NodeDocsNumber,
+                              "FR|||", 0, 0, otherYear))
+                  .empty());
+  // Every document below the statements' top folder: his own.
+  EXPECT_EQ(fps(ListReplyOf(*member, docs, DocView::NodeDocsType, DocView::NodeDocsNumber,
+                            "FR|||", 0, 0, folder("\\AVREKNING"))),
+            std::vector<std::int32_t>{own});
+  // The plain list of the table holds his records only.
+  EXPECT_EQ(fps(ListReplyOf(*member, docs, 1, 1, "")),
+            (std::vector<std::int32_t>{ownFolder, ownYear, own}));
+  // He changes nothing of it.
+  std::string rec;
+  ASSERT_TRUE(member->Read(docs, own, 0, rec, DocRecordSize));
+  EXPECT_FALSE(member->Write(docs, rec, 0));
+  EXPECT_EQ(Upload(*member, "DOCS\\2026_09_01-10-00-00-001", "changed"), -2);
+  EXPECT_EQ(Download(*admin_, "DOCS\\2026_09_01-10-00-00-001"), "Avregning 1001_00001 EPLE");
 }

@@ -45,6 +45,8 @@ constexpr const char* kFieldNotFilled =
 constexpr const char* kAllYellowFields =
     "¦Alle gule felt skal fylles ut¦All yellow fields to be filled in¦Alle gule felt skal fyllast "
     "ut¦¦";
+// The property of a required field that says where its choices are kept.
+constexpr const char* kRequiredWhere = "RequiredWhere";
 constexpr const char* kSavedAfter =
     "¦Data er lagret og skriverettighet er fjernet etter¦Data is saved and write permission "
     "removed after¦Data er lagra og skriverettighet er fjerna etter¦¦ ";
@@ -575,8 +577,14 @@ bool TdBEdit::CheckRequiredFields() {
   std::string text(kFieldNotFilled);
   text.append("\r\n");
   text.append(kAllYellowFields);
+  const QString where = blank->property(kRequiredWhere).toString();
+  if (!where.isEmpty()) text.append("\r\n").append(where.toStdString());
   UiBridge().MessageDlg(text, TMsgDlgType::Error, mbOK);
   return false;
+}
+
+void SetRequiredWhere(QWidget* Field, const std::string& Where) {
+  if (Field != nullptr) Field->setProperty(kRequiredWhere, Q(Where));
 }
 
 void TdBEdit::OKBtnClick(QObject* Sender) {

@@ -301,6 +301,12 @@ class TdBEdit : public TMyOverlappedForm,
 TdBEdit* CreatePlainEditForm(TdbView& Table, TEntityWindow* Owner, TLinkView* View,
                              std::int16_t TableNo, void* Record, const std::string& Caption);
 
+// A required field whose choices are kept elsewhere (a code list, a table
+// of their own) says where: when it is the field left blank, the message of
+// the required fields adds Where (a three-language text naming the menu
+// path).
+void SetRequiredWhere(QWidget* Field, const std::string& Where);
+
 // Puts this unit's makers into TdbView::Forms(): the plain edit form and the
 // delete question (TDeleteForm). The start-up calls it once.
 void InstallEditForms();
