@@ -104,21 +104,20 @@ std::vector<std::pair<std::int32_t, TBestillingRecord>> InvOrdersOf(TFunctionCon
   return out;
 }
 
-// The active invoices the session may read that Keep accepts. Keep asks
-// for the Customer (above 0) or the days First..Last (each 0 for open) when
-// they are given: only those invoices are read, through their indexes.
-template <class TKeep>
-std::vector<std::pair<std::int32_t, TFakturaRecord>> InvInvoicesWhere(TFunctionContext& C, TKeep Keep,
-                                                                      std::int32_t Customer = 0,
-                                                                      std::int32_t First = 0,
-                                                                      std::int32_t Last = 0) {
-  std::vector<std::pair<std::int32_t, TFakturaRecord>> out;
+// Visits the active invoices the session may read that Keep accepts, each
+// as the walk reaches it (no invoice is kept after its visit). Keep asks
+// for the Customer (above 0) or the days First..Last (each 0 for open)
+// when they are given: only those invoices are read, through their
+// indexes.
+template <class TKeep, class TVisit>
+void InvForEachInvoice(TFunctionContext& C, TKeep Keep, TVisit Visit, std::int32_t Customer = 0,
+                       std::int32_t First = 0, std::int32_t Last = 0) {
   const std::int32_t table = C.TableNumber(kInvInvoices);
-  if (table <= 0) return out;
+  if (table <= 0) return;
   auto visit = [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data) || data.size() < sizeof(TFakturaRecord)) return true;
     const auto f = RecordAs<TFakturaRecord>(data);
-    if (Keep(f) && C.MayRead(table, fp, data)) out.emplace_back(fp, f);
+    if (Keep(f) && C.MayRead(table, fp, data)) Visit(fp, f);
     return true;
   };
   constexpr double kOpen = std::numeric_limits<double>::infinity();
@@ -132,7 +131,6 @@ std::vector<std::pair<std::int32_t, TFakturaRecord>> InvInvoicesWhere(TFunctionC
                          visit);
   else
     C.ForEachRecord(table, visit);
-  return out;
 }
 
 bool InvInPeriod(const TFakturaRecord& F, std::int32_t First, std::int32_t Last) {
@@ -358,10 +356,15 @@ bool InvOfPackingHouse(TFunctionContext& C, std::int32_t Fp, const TFakturaRecor
 bool InvOverviewList(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   List.Columns = InvOverviewColumns();
   const std::int64_t gln = InvGlnOfFilter(R.Filter);
-  for (const auto& [fp, f] : InvInvoicesWhere(C, [&](const TFakturaRecord& f) {
-         return (R.L1 <= 0 || f.KundeFp == R.L1) && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
-       }, R.L1, R.L2, R.L3))
-    if (InvOfPackingHouse(C, fp, f, gln)) List.Lines.push_back(InvOverviewLine(fp, f));
+  InvForEachInvoice(
+      C,
+      [&](const TFakturaRecord& f) {
+        return (R.L1 <= 0 || f.KundeFp == R.L1) && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
+      },
+      [&](std::int32_t fp, const TFakturaRecord& f) {
+        if (InvOfPackingHouse(C, fp, f, gln)) List.Add(InvOverviewLine(fp, f));
+      },
+      R.L1, R.L2, R.L3);
   return true;
 }
 
@@ -387,21 +390,24 @@ std::vector<TViewField> InvSumColumns(const char* First) {
 bool InvPerAccountList(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   List.Columns = InvSumColumns("¦Konto¦Account¦Konto¦¦");
   std::map<std::string, TInvSum> sums;
-  for (const auto& [fp, f] : InvInvoicesWhere(C, [&](const TFakturaRecord& f) {
-         return (R.L1 <= 0 || f.KundeFp == R.L1) && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
-       }, R.L1, R.L2, R.L3)) {
-    (void)f;
-    for (const auto& [ofp, o] : InvOrdersOf(C, fp)) {
-      (void)ofp;
-      const std::string account = InvAccountOf(C, o);
-      TInvSum& s = sums[account];
-      if (s.Name.empty()) s.Name = account.empty() ? C.Lan("¦Uten konto¦No account¦Utan konto¦¦") : "";
-      const double vat = o.Belop * o.MvaProsent / 100.0;
-      s.Net += o.Belop;
-      s.Vat += vat;
-      s.Total += o.Belop + vat;
-    }
-  }
+  InvForEachInvoice(
+      C,
+      [&](const TFakturaRecord& f) {
+        return (R.L1 <= 0 || f.KundeFp == R.L1) && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
+      },
+      [&](std::int32_t fp, const TFakturaRecord&) {
+        for (const auto& [ofp, o] : InvOrdersOf(C, fp)) {
+          (void)ofp;
+          const std::string account = InvAccountOf(C, o);
+          TInvSum& s = sums[account];
+          if (s.Name.empty()) s.Name = account.empty() ? C.Lan("¦Uten konto¦No account¦Utan konto¦¦") : "";
+          const double vat = o.Belop * o.MvaProsent / 100.0;
+          s.Net += o.Belop;
+          s.Vat += vat;
+          s.Total += o.Belop + vat;
+        }
+      },
+      R.L1, R.L2, R.L3);
   for (const auto& [account, s] : sums) {
     TBuiltListLine line;
     line.Cells = {account, s.Name, InvMoney(s.Net), InvMoney(s.Vat), InvMoney(s.Total)};
@@ -413,17 +419,20 @@ bool InvPerAccountList(TFunctionContext& C, const TListRequest& R, TBuiltList& L
 bool InvPerCustomerList(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   List.Columns = InvSumColumns("¦KundeNr¦CustomerNo¦KundeNr¦¦");
   std::map<std::int32_t, TInvSum> sums;  // by customer number
-  for (const auto& [fp, f] : InvInvoicesWhere(C, [&](const TFakturaRecord& f) {
-         return (R.L1 <= 0 || f.KundeFp == R.L1) && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
-       }, R.L1, R.L2, R.L3)) {
-    (void)fp;
-    TInvSum& s = sums[f.KundeNr];
-    if (s.Name.empty()) s.Name = f.KundeNr == FakturaEngangsKunde ? f.EngangsNavn.get() : f.KundeNavn.get();
-    if (s.Fp == 0) s.Fp = f.KundeFp;
-    s.Net += f.Netto;
-    s.Vat += f.Mva;
-    s.Total += f.Total;
-  }
+  InvForEachInvoice(
+      C,
+      [&](const TFakturaRecord& f) {
+        return (R.L1 <= 0 || f.KundeFp == R.L1) && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
+      },
+      [&](std::int32_t, const TFakturaRecord& f) {
+        TInvSum& s = sums[f.KundeNr];
+        if (s.Name.empty()) s.Name = f.KundeNr == FakturaEngangsKunde ? f.EngangsNavn.get() : f.KundeNavn.get();
+        if (s.Fp == 0) s.Fp = f.KundeFp;
+        s.Net += f.Netto;
+        s.Vat += f.Mva;
+        s.Total += f.Total;
+      },
+      R.L1, R.L2, R.L3);
   for (const auto& [number, s] : sums) {
     TBuiltListLine line;
     line.Fp = s.Fp;
@@ -436,23 +445,27 @@ bool InvPerCustomerList(TFunctionContext& C, const TListRequest& R, TBuiltList& 
 bool InvBehindAccountList(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   List.Columns = InvOverviewColumns();
   const std::string account = TrimText(R.Filter.substr(0, 30));
-  for (const auto& [fp, f] : InvInvoicesWhere(C, [&](const TFakturaRecord& f) {
-         return InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
-       }, 0, R.L2, R.L3)) {
-    const auto orders = InvOrdersOf(C, fp);
-    if (std::any_of(orders.begin(), orders.end(),
-                    [&](const auto& o) { return InvAccountOf(C, o.second) == account; }))
-      List.Lines.push_back(InvOverviewLine(fp, f));
-  }
+  InvForEachInvoice(
+      C, [&](const TFakturaRecord& f) { return InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f); },
+      [&](std::int32_t fp, const TFakturaRecord& f) {
+        const auto orders = InvOrdersOf(C, fp);
+        if (std::any_of(orders.begin(), orders.end(),
+                        [&](const auto& o) { return InvAccountOf(C, o.second) == account; }))
+          List.Add(InvOverviewLine(fp, f));
+      },
+      0, R.L2, R.L3);
   return true;
 }
 
 bool InvBehindCustomerList(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   List.Columns = InvOverviewColumns();
-  for (const auto& [fp, f] : InvInvoicesWhere(C, [&](const TFakturaRecord& f) {
-         return f.KundeFp == R.L1 && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
-       }, R.L1, R.L2, R.L3))
-    List.Lines.push_back(InvOverviewLine(fp, f));
+  InvForEachInvoice(
+      C,
+      [&](const TFakturaRecord& f) {
+        return f.KundeFp == R.L1 && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
+      },
+      [&](std::int32_t fp, const TFakturaRecord& f) { List.Add(InvOverviewLine(fp, f)); },
+      R.L1, R.L2, R.L3);
   return true;
 }
 

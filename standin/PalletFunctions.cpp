@@ -247,24 +247,54 @@ std::int32_t WaybillOfPallet(TFunctionContext& c, TQueryCall& q) {
 }
 
 // The pallets among the given ones that share an SSCC, one line per SSCC:
-// "SSCC <code>: <fp>, <fp>".
+// "SSCC <code>: <fp>, <fp>" (the codes in text order, each code's pallets
+// in the order given). The overview sends every pallet it lists: they are
+// read in record order, and only pallets that share a number (the end of
+// the code) have their codes compared.
 std::int32_t DuplicatedSscc(TFunctionContext& c, TQueryCall& q) {
-  std::map<std::string, std::vector<std::int32_t>> bySscc;
-  std::set<std::int32_t> seen;
+  struct TGiven {
+    std::int32_t Fp = 0, At = 0, Number = 0, Prefix = 0;
+  };
+  std::vector<TGiven> given;
   std::string text = q.S1;
   std::replace(text.begin(), text.end(), ';', ',');
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = text.find(',', start);
-    const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     std::int32_t fp = 0;
-    TPalleRecord pallet;
-    if (ParseIntText(part, fp) && fp > 0 && seen.insert(fp).second && ReadPallet(c, fp, pallet) &&
-        pallet.PalleNr > 0)
-      bySscc[BuildSscc(pallet.Gs1Prefix, pallet.PalleNr) + "/" + std::to_string(pallet.PalleNr)]
-          .push_back(fp);
+    if (ParseIntText(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), fp) &&
+        fp > 0)
+      given.push_back({fp, static_cast<std::int32_t>(given.size()), 0, 0});
     if (comma == std::string::npos) break;
     start = comma + 1;
+  }
+  // Each pallet once (where it was first given), read in record order.
+  std::stable_sort(given.begin(), given.end(), [](const TGiven& a, const TGiven& b) { return a.Fp < b.Fp; });
+  given.erase(std::unique(given.begin(), given.end(),
+                          [](const TGiven& a, const TGiven& b) { return a.Fp == b.Fp; }),
+              given.end());
+  std::vector<TGiven> numbered;
+  numbered.reserve(given.size());
+  TPalleRecord pallet;
+  for (TGiven g : given)
+    if (ReadPallet(c, g.Fp, pallet) && pallet.PalleNr > 0) {
+      g.Number = pallet.PalleNr;
+      g.Prefix = pallet.Gs1Prefix;
+      numbered.push_back(g);
+    }
+  // Pallets of the same code have the same number.
+  std::sort(numbered.begin(), numbered.end(), [](const TGiven& a, const TGiven& b) {
+    return a.Number != b.Number ? a.Number < b.Number : a.At < b.At;
+  });
+  std::map<std::string, std::vector<std::int32_t>> bySscc;
+  for (std::size_t i = 0; i < numbered.size();) {
+    std::size_t j = i + 1;
+    while (j < numbered.size() && numbered[j].Number == numbered[i].Number) ++j;
+    if (j - i > 1)
+      for (std::size_t k = i; k < j; ++k)
+        bySscc[BuildSscc(numbered[k].Prefix, numbered[k].Number) + "/" + std::to_string(numbered[k].Number)]
+            .push_back(numbered[k].Fp);
+    i = j;
   }
   std::string reply;
   for (const auto& [key, fps] : bySscc) {

@@ -227,7 +227,58 @@ std::vector<TViewField> StoreColumns() {
           StoreColumn('A', 40, "¦Merknad¦Note¦Merknad¦¦")};
 }
 
-std::vector<std::string> StoreCells(TFunctionContext& c, const TPalleRecord& p,
+// Whether a pallet itself passes the filter (the filters on its lines aside).
+bool PalletPasses(const TStoreFilter& f, const TPalleRecord& p) {
+  if (p.Deaktivert == 1 && !f.Inactive) return false;
+  if (p.Halvfabrikat == 1 && !f.HalfFinished) return false;
+  if (f.InStore && p.DatoSendt >= 1) return false;
+  if (f.Sent && p.DatoSendt < 1) return false;
+  if (f.Dated && !InDays(f.Sent ? p.DatoSendt : p.DatoLaget, f.FirstDay, f.LastDay)) return false;
+  if (!f.Dated && f.InStore && !InDays(p.DatoLaget, f.FirstDay, f.LastDay)) return false;
+  if (f.Gln != 0 && p.PakkeriGln != f.Gln) return false;
+  return true;
+}
+
+bool FiltersOnLines(const TStoreFilter& f) {
+  return !f.VareNr.empty() || !f.SalgsOrg.empty() || !f.HovedGruppe.empty() ||
+         !f.UnderGruppe.empty();
+}
+
+// Whether one of a pallet's lines matches the item and code-table filters.
+bool LineMatches(const TStoreFilter& f, TItemCache& Items, const TPalleItemRecord& l) {
+  const TVareRecord* v = Items.Get(l.VareFp);
+  if (!f.VareNr.empty() && (!v || UpperText(TrimText(v->VareNr.get())) != UpperText(f.VareNr)))
+    return false;
+  if (!f.SalgsOrg.empty() && (!v || UpperText(TrimText(v->SalgsOrg.get())) != UpperText(f.SalgsOrg)))
+    return false;
+  if (!f.HovedGruppe.empty() &&
+      (!v || UpperText(TrimText(v->HovedGruppe.get())) != UpperText(f.HovedGruppe)))
+    return false;
+  if (!f.UnderGruppe.empty() && UpperText(TrimText(l.UnderGruppe.get())) != UpperText(f.UnderGruppe) &&
+      (!v || UpperText(TrimText(v->UnderGruppe.get())) != UpperText(f.UnderGruppe)))
+    return false;
+  return true;
+}
+
+// The cells of the line's sums: item, packages, kg.
+constexpr std::size_t kItemCell = 3, kPackagesCell = 4, kKgCell = 5;
+
+// Waybill numbers read once per request.
+class TWaybillNumbers {
+ public:
+  explicit TWaybillNumbers(TFunctionContext& c) : c_(c) {}
+  std::int32_t Get(std::int32_t Fp) {
+    auto it = numbers_.find(Fp);
+    if (it == numbers_.end()) it = numbers_.emplace(Fp, WaybillNumber(c_, Fp)).first;
+    return it->second;
+  }
+
+ private:
+  TFunctionContext& c_;
+  std::map<std::int32_t, std::int32_t> numbers_;
+};
+
+std::vector<std::string> StoreCells(TWaybillNumbers& Waybills, const TPalleRecord& p,
                                     const TPalletSums& s) {
   std::string sscc = BuildSscc(p.Gs1Prefix, p.PalleNr);
   if (sscc.empty()) sscc = std::to_string(p.PalleNr);
@@ -240,8 +291,68 @@ std::vector<std::string> StoreCells(TFunctionContext& c, const TPalleRecord& p,
           p.Spor.get(),
           p.Pos.get(),
           std::fabs(p.TempUt) > 0.0001 ? FloatText(1, p.TempUt) : std::string(),
-          p.FraktBrevFp > 0 ? std::to_string(WaybillNumber(c, p.FraktBrevFp)) : std::string(),
+          p.FraktBrevFp > 0 ? std::to_string(Waybills.Get(p.FraktBrevFp)) : std::string(),
           p.Merknad.get()};
+}
+
+// The pallets in store: read through the index of the day sent, then the
+// lines of all of them in one walk (the share of the lines the listed
+// pallets span decides whether it goes through the pallet index or reads
+// the line table from end to end), then each pallet's line completed with
+// its sums. No record is kept beyond its visit.
+void BuildInStoreList(TFunctionContext& c, const TStoreFilter& f, TBuiltList& List) {
+  const std::int32_t table = c.TableNumber(kStorePallets);
+  TWaybillNumbers waybills(c);
+  struct TPending {
+    TBuiltListLine Line;
+    TPalletSums Sums;
+    bool Match = false;
+  };
+  std::vector<TPending> pending;
+  std::map<std::int32_t, std::size_t> at;  // pallet fp -> its entry
+  const TPalletSums none;
+  c.ForEachRecordWhere(table, table_index::PalletSent,
+                       TIndexRange::Between(-std::numeric_limits<double>::infinity(),
+                                            std::nextafter(1.0, 0.0)),
+                       [&](std::int32_t fp, std::string_view data) {
+                         if (!IsActiveRecord(data) || !c.MayRead(table, fp, data)) return true;
+                         const auto p = RecordAs<TPalleRecord>(data);
+                         if (!PalletPasses(f, p)) return true;
+                         TPending e;
+                         e.Line.Fp = fp;
+                         e.Line.Cells = StoreCells(waybills, p, none);
+                         at.emplace(fp, pending.size());
+                         pending.push_back(std::move(e));
+                         return true;
+                       });
+  const std::int32_t lines = c.TableNumber(kStoreLines);
+  const bool onLines = FiltersOnLines(f);
+  if (!pending.empty() && lines > 0) {
+    TItemCache items(c);
+    c.ForEachRecordWhere(lines, table_index::PalletLinePallet,
+                         TIndexRange::Between(at.begin()->first, at.rbegin()->first),
+                         [&](std::int32_t fp, std::string_view data) {
+                           if (!IsActiveRecord(data) || !c.MayRead(lines, fp, data)) return true;
+                           const auto l = RecordAs<TPalleItemRecord>(data);
+                           auto it = at.find(l.PalleFp);
+                           if (it == at.end()) return true;
+                           TPending& e = pending[it->second];
+                           e.Sums.Packages += l.Antall;
+                           e.Sums.Kg += PalleItemKg(l);
+                           if (e.Sums.ItemText.empty()) e.Sums.ItemText = l.VareNavn.get();
+                           if (onLines && !e.Match) e.Match = LineMatches(f, items, l);
+                           return true;
+                         });
+  }
+  for (TPending& e : pending) {
+    if (f.WithContent && e.Sums.Packages <= 0) continue;
+    // The item and code-table filters ask one of the pallet's lines to match.
+    if (onLines && !e.Match) continue;
+    e.Line.Cells[kItemCell] = std::move(e.Sums.ItemText);
+    e.Line.Cells[kPackagesCell] = std::to_string(e.Sums.Packages);
+    e.Line.Cells[kKgCell] = FloatText(1, e.Sums.Kg);
+    List.Add(std::move(e.Line));
+  }
 }
 
 bool BuildStoreList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
@@ -249,69 +360,34 @@ bool BuildStoreList(TFunctionContext& c, const TListRequest& r, TBuiltList& List
   const std::int32_t table = c.TableNumber(kStorePallets);
   if (table <= 0) return false;
   List.Columns = StoreColumns();
+  if (f.InStore && !f.Sent) {
+    BuildInStoreList(c, f, List);
+    return true;
+  }
+  // The other lists read every pallet and every line.
   TItemCache items(c);
-  // The pallets in store are read through the index of the day sent, each
-  // with its own lines; the other lists read every pallet and every line.
-  const bool inStoreOnly = f.InStore && !f.Sent;
-  std::map<std::int32_t, std::vector<std::pair<std::int32_t, TPalleItemRecord>>> allLines;
-  if (!inStoreOnly) allLines = LinesByPallet(c);
+  TWaybillNumbers waybills(c);
+  const auto allLines = LinesByPallet(c);
   // A deleted pallet is in no store, whatever the record mask asks.
-  auto visit = [&](std::int32_t fp, std::string_view data) {
+  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data) || !c.MayRead(table, fp, data)) return true;
     const auto p = RecordAs<TPalleRecord>(data);
-    if (p.Deaktivert == 1 && !f.Inactive) return true;
-    if (p.Halvfabrikat == 1 && !f.HalfFinished) return true;
-    if (f.InStore && p.DatoSendt >= 1) return true;
-    if (f.Sent && p.DatoSendt < 1) return true;
-    if (f.Dated && !InDays(f.Sent ? p.DatoSendt : p.DatoLaget, f.FirstDay, f.LastDay)) return true;
-    if (!f.Dated && f.InStore && !InDays(p.DatoLaget, f.FirstDay, f.LastDay)) return true;
-    if (f.Gln != 0 && p.PakkeriGln != f.Gln) return true;
-    std::vector<std::pair<std::int32_t, TPalleItemRecord>> ownLines;
+    if (!PalletPasses(f, p)) return true;
     const std::vector<std::pair<std::int32_t, TPalleItemRecord>>* own = nullptr;
-    if (inStoreOnly) {
-      ownLines = LinesOfOnePallet(c, fp);
-      if (!ownLines.empty()) own = &ownLines;
-    } else if (auto it = allLines.find(fp); it != allLines.end()) {
-      own = &it->second;
-    }
+    if (auto it = allLines.find(fp); it != allLines.end()) own = &it->second;
     const TPalletSums s = SumLines(own);
     if (f.WithContent && s.Packages <= 0) return true;
     // The item and code-table filters ask one of the pallet's lines to match.
-    if (!f.VareNr.empty() || !f.SalgsOrg.empty() || !f.HovedGruppe.empty() ||
-        !f.UnderGruppe.empty()) {
-      bool match = false;
-      if (own)
-        for (const auto& [lfp, l] : *own) {
-          const TVareRecord* v = items.Get(l.VareFp);
-          if (!f.VareNr.empty() && (!v || UpperText(TrimText(v->VareNr.get())) != UpperText(f.VareNr)))
-            continue;
-          if (!f.SalgsOrg.empty() && (!v || UpperText(TrimText(v->SalgsOrg.get())) != UpperText(f.SalgsOrg)))
-            continue;
-          if (!f.HovedGruppe.empty() &&
-              (!v || UpperText(TrimText(v->HovedGruppe.get())) != UpperText(f.HovedGruppe)))
-            continue;
-          if (!f.UnderGruppe.empty() &&
-              UpperText(TrimText(l.UnderGruppe.get())) != UpperText(f.UnderGruppe) &&
-              (!v || UpperText(TrimText(v->UnderGruppe.get())) != UpperText(f.UnderGruppe)))
-            continue;
-          match = true;
-          break;
-        }
-      if (!match) return true;
-    }
+    if (FiltersOnLines(f) &&
+        (!own || std::none_of(own->begin(), own->end(),
+                              [&](const auto& x) { return LineMatches(f, items, x.second); })))
+      return true;
     TBuiltListLine line;
     line.Fp = fp;
-    line.Cells = StoreCells(c, p, s);
-    List.Lines.push_back(std::move(line));
+    line.Cells = StoreCells(waybills, p, s);
+    List.Add(std::move(line));
     return true;
-  };
-  if (inStoreOnly)
-    c.ForEachRecordWhere(table, table_index::PalletSent,
-                         TIndexRange::Between(-std::numeric_limits<double>::infinity(),
-                                              std::nextafter(1.0, 0.0)),
-                         visit);
-  else
-    c.ForEachRecord(table, visit);
+  });
   return true;
 }
 
@@ -413,11 +489,11 @@ std::int32_t PalletLineText(TFunctionContext& c, TQueryCall& q) {
   if (!ReadActive(c, kStorePallets, palletFp, data))
     return q.Refuse(c.Lan("¦Palle ikke funnet¦Pallet not found¦Palle ikkje funnen¦¦"));
   const auto p = RecordAs<TPalleRecord>(data);
-  const auto lines = LinesByPallet(c);
-  auto it = lines.find(palletFp);
-  const auto* own = it == lines.end() ? nullptr : &it->second;
+  TWaybillNumbers waybills(c);
+  const auto lines = LinesOfOnePallet(c, palletFp);
+  const auto* own = lines.empty() ? nullptr : &lines;
   q.S1 = waybillLine > 0 ? JoinCells(WaybillLineCells(p, own, waybillLine))
-                         : JoinCells(StoreCells(c, p, SumLines(own)));
+                         : JoinCells(StoreCells(waybills, p, SumLines(own)));
   q.S2.clear();
   q.S3.clear();
   q.I1 = palletFp;

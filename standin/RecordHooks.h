@@ -112,6 +112,16 @@ struct TBuiltListLine {
 struct TBuiltList {
   std::vector<TViewField> Columns;
   std::vector<TBuiltListLine> Lines;
+  // Set by the server for a builder that adds its lines in their final
+  // order through Add: each goes into the reply at once (the columns are
+  // set before the first), so that a long list is not held twice.
+  std::function<void(const TBuiltList&, const TBuiltListLine&)> Sink;
+  void Add(TBuiltListLine&& Line) {
+    if (Sink)
+      Sink(*this, Line);
+    else
+      Lines.push_back(std::move(Line));
+  }
 };
 // Fills the list for one request; false answers the request as an ordinary
 // list of the table's records.

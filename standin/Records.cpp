@@ -1159,21 +1159,35 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     request.L3 = l3;
     request.Filter = filter;
     TBuiltList built;
-    if (build(*NewListContext(s, &t, viewType), request, built)) {
+    // The reply begins with the header of the builder's columns; lines
+    // added through the list's sink follow at once, the lines it keeps
+    // after them.
+    std::string body;
+    bool headed = false;
+    std::string text;
+    auto writeHead = [&](const TBuiltList& list) {
+      if (headed) return;
       TViewDef builtView;
-      builtView.Fields = built.Columns;
+      builtView.Fields = list.Columns;
       TReplyStream head;
       head.WriteText("00");
       head.WriteText(ViewHeader(builtView));
-      std::string body = head.Take();
-      for (const auto& line : built.Lines) {
-        std::string text;
-        for (std::size_t i = 0; i < line.Cells.size(); ++i) {
-          if (i > 0) text += '\r';
-          text += Utf8ToCp1252(line.Cells[i]);
-        }
-        AppendWireLine(body, text, line.Fp, line.Flags, line.Tag);
+      body = head.Take();
+      headed = true;
+    };
+    auto append = [&](const TBuiltList& list, const TBuiltListLine& line) {
+      writeHead(list);
+      text.clear();
+      for (std::size_t i = 0; i < line.Cells.size(); ++i) {
+        if (i > 0) text += '\r';
+        text += Utf8ToCp1252(line.Cells[i]);
       }
+      AppendWireLine(body, text, line.Fp, line.Flags, line.Tag);
+    };
+    built.Sink = append;
+    if (build(*NewListContext(s, &t, viewType), request, built)) {
+      writeHead(built);
+      for (const auto& line : built.Lines) append(built, line);
       r.Result = 1;
       r.Body = std::move(body);
       return r;

@@ -951,6 +951,30 @@ std::int64_t TStandInStore::CountRecordsWhere(std::int32_t table, const TIndexed
   return s.ColInt(0);
 }
 
+namespace {
+
+// The statements of an indexed lookup, kept with each connection: a list
+// that looks up the lines of each of its records runs them many times.
+constexpr const char* kWhereOneValue =
+    "SELECT i.fp, r.data FROM record_index i CROSS JOIN records r"
+    " ON r.tab = i.tab AND r.fp = i.fp WHERE i.tab = ?1 AND i.field = ?2"
+    " AND i.value = ?3 AND i.fp > ?4 ORDER BY i.fp";
+constexpr const char* kWhereRange =
+    "SELECT fp FROM record_index WHERE tab = ?1 AND field = ?2"
+    " AND value >= ?3 AND value <= ?4 AND fp > ?5";
+constexpr const char* kWhereRead = "SELECT data FROM records WHERE tab = ?1 AND fp = ?2";
+
+}  // namespace
+
+sqlite3_stmt* TStandInStore::KeptIdle(const char* sql, bool& kept) {
+  // A lookup made from inside the visitor of another one (the lines of
+  // each record of a walk) finds the kept statement still stepping: it
+  // gets one of its own, freed after it.
+  sqlite3_stmt* s = Kept(sql);
+  kept = s != nullptr && sqlite3_stmt_busy(s) == 0;
+  return kept ? s : Prepare(sql);
+}
+
 void TStandInStore::ForEachRecordWhere(
     std::int32_t table, const TIndexedField& field, const TIndexRange& range,
     const std::function<bool(std::int32_t, std::string_view)>& visit, std::int32_t afterFp) {
@@ -982,9 +1006,9 @@ void TStandInStore::ForEachRecordWhere(
   // read by its key as the index walk reaches it (nothing is gathered
   // first, so a walk that goes on after a pause reads only what is left).
   if (range.IsText || range.From == range.To) {
-    TStmt s(Prepare("SELECT i.fp, r.data FROM record_index i CROSS JOIN records r"
-                    " ON r.tab = i.tab AND r.fp = i.fp WHERE i.tab = ?1 AND i.field = ?2"
-                    " AND i.value = ?3 AND i.fp > ?4 ORDER BY i.fp"));
+    bool kept = false;
+    sqlite3_stmt* st = KeptIdle(kWhereOneValue, kept);
+    TStmt s(st, kept);
     if (!s) return;
     BindLookup(s.get(), table, field, range, afterFp, 4);
     while (s.Step() == SQLITE_ROW) {
@@ -999,15 +1023,18 @@ void TStandInStore::ForEachRecordWhere(
   // each record read by its key.
   std::vector<std::int32_t> fps;
   {
-    TStmt s(Prepare("SELECT fp FROM record_index WHERE tab = ?1 AND field = ?2"
-                    " AND value >= ?3 AND value <= ?4 AND fp > ?5"));
+    bool kept = false;
+    sqlite3_stmt* st = KeptIdle(kWhereRange, kept);
+    TStmt s(st, kept);
     if (!s) return;
     BindLookup(s.get(), table, field, range, afterFp);
     while (s.Step() == SQLITE_ROW) fps.push_back(static_cast<std::int32_t>(s.ColInt(0)));
   }
   std::sort(fps.begin(), fps.end());
   fps.erase(std::unique(fps.begin(), fps.end()), fps.end());
-  TStmt read(Prepare("SELECT data FROM records WHERE tab = ?1 AND fp = ?2"));
+  bool keptRead = false;
+  sqlite3_stmt* rd = KeptIdle(kWhereRead, keptRead);
+  TStmt read(rd, keptRead);
   if (!read) return;
   for (const std::int32_t fp : fps) {
     read.Int(1, table);

@@ -233,6 +233,9 @@ class TStandInStore {
   // (the statements of single-row reads and writes, run many times); null
   // when it cannot be prepared. The caller resets it after use.
   sqlite3_stmt* Kept(const char* sql);
+  // Kept's statement when it is not stepping already (Kept then true);
+  // else one prepared for this use alone (Kept false: the caller frees it).
+  sqlite3_stmt* KeptIdle(const char* sql, bool& kept);
   void FinalizeKept();
 
   mutable TConnection main_;

@@ -253,6 +253,73 @@ TEST_F(InvoiceFunctions, OverviewAndSumLists) {
   EXPECT_EQ(ListFps(*admin_, invoices_, 1006, 1, "", memberB_, 0, 0), std::vector<std::int32_t>{b1});
 }
 
+// The overview's lines are made while the invoices are read, and a packing
+// house's filter looks up each invoice's orders meanwhile: the lines come
+// in record order with the invoice's own cells, whether the invoices are
+// found by customer, by period or by reading them all.
+TEST_F(InvoiceFunctions, APackingHousesInvoicesAreListedWhileTheInvoicesAreRead) {
+  constexpr std::int64_t kHouse = 7080000123456;
+  const std::int32_t apple = Item("Eple", "3000", 15);
+  std::vector<std::int32_t> ours, ourCustomerA, ourPeriod;
+  for (int i = 0; i < 12; ++i) {
+    const bool a = i % 2 == 0;
+    const std::int32_t day = 46000 + i;
+    const std::int32_t fp = Invoice(a ? memberA_ : memberB_, a ? 1001 : 1002, 50 + i, day, 10.0 * i, 2.5 * i);
+    // Every third invoice is the house's by its own GLN, every third by an
+    // order supplied by it, every third by an order it handles; the orders
+    // of the others are another house's.
+    if (i % 3 == 0) {
+      std::string rec;
+      ASSERT_TRUE(admin_->Read(invoices_, fp, 0, rec, FakturaRecSize));
+      auto f = As<TFakturaRecord>(rec);
+      f.LeverandorGln = kHouse;
+      Put(invoices_, f, fp);
+      Order(fp, apple, 1, 10, 15);
+    } else {
+      const std::int32_t o = Order(fp, apple, 1, 10, 15);
+      Order(fp, apple, 2, 10, 15);
+      auto order = StoredOrder(o);
+      if (i % 3 == 1)
+        order.LeverandorGln = kHouse;
+      else if (i % 3 == 2 && i != 11)
+        order.HandteresAvGln = kHouse;
+      else
+        order.LeverandorGln = kHouse + 1;
+      Put(orders_, order, o);
+    }
+    if (i == 11) continue;
+    ours.push_back(fp);
+    if (a) ourCustomerA.push_back(fp);
+    if (day >= 46003 && day <= 46008) ourPeriod.push_back(fp);
+  }
+  const std::string filter = "|" + std::to_string(kHouse);
+  struct Case {
+    const char* what;
+    std::int32_t customer, first, last;
+    std::vector<std::int32_t> fps;
+  } cases[] = {{"every invoice", 0, 0, 0, ours},
+               {"one customer", memberA_, 0, 0, ourCustomerA},
+               {"a period", 0, 46003, 46008, ourPeriod},
+               {"nothing in the period", 0, 47000, 47001, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto list = List(*admin_, invoices_, 1002, 1, filter, c.customer, c.first, c.last);
+    EXPECT_NE(list.Header.find("KID"), std::string::npos) << "the header comes with or without lines";
+    std::vector<std::int32_t> fps;
+    for (const auto& l : list.Lines) {
+      fps.push_back(l.Fp);
+      const auto cells = testsupport::ListCells(l.Text);
+      ASSERT_GT(cells.size(), 6u) << l.Text;
+      const std::int32_t i = std::stoi(cells[0]) - 50;
+      double total = 0;
+      ASSERT_TRUE(ParseFloatText(cells[6], total)) << cells[6];
+      EXPECT_DOUBLE_EQ(total, 12.5 * i) << "the line of invoice " << cells[0];
+      EXPECT_EQ(cells[3], i % 2 == 0 ? "1001" : "1002");
+    }
+    EXPECT_EQ(fps, c.fps) << "in record order";
+  }
+}
+
 TEST_F(InvoiceFunctions, OrderListsOfAnInvoice) {
   const std::int32_t apple = Item("Eple", "3000", 15);
   const std::int32_t inv = Invoice(memberA_, 1001, 5, 46000, 0, 0);

@@ -44,15 +44,16 @@ class PalletStoreLists : public StandInServerTest {
     return HeaderOf(data).RecNo;
   }
 
-  std::int32_t Item(const std::string& Nr, const std::string& Name) {
+  std::int32_t Item(const std::string& Nr, const std::string& Name, const std::string& Main = "") {
     TVareRecord v{};
     v.VareNr.set(Nr);
     v.Navn.set(Name);
+    v.HovedGruppe.set(Main);
     return Store(items, v);
   }
 
   std::int32_t Pallet(std::int32_t Nr, double Sent = 0, std::uint8_t Inactive = 0,
-                      std::uint8_t Half = 0, std::int32_t Crate = 0) {
+                      std::uint8_t Half = 0, std::int32_t Crate = 0, std::int32_t Prefix = 7080001) {
     TPalleRecord p{};
     p.PalleNr = Nr;
     p.DatoLaget = 46000.5;
@@ -60,17 +61,18 @@ class PalletStoreLists : public StandInServerTest {
     p.Deaktivert = Inactive;
     p.Halvfabrikat = Half;
     p.KasseNr = Crate;
-    p.Gs1Prefix = 7080001;
+    p.Gs1Prefix = Prefix;
     return Store(pallets, p);
   }
 
   std::int32_t Line(std::int32_t PalleFp, std::int32_t VareFp, std::int32_t Antall,
-                    std::int32_t WaybillLine = 0, std::int32_t LevNr = 0, double KgPerUnit = 5) {
+                    std::int32_t WaybillLine = 0, std::int32_t LevNr = 0, double KgPerUnit = 5,
+                    const std::string& Name = "Aroma") {
     TPalleItemRecord l{};
     l.PalleFp = PalleFp;
     l.VareFp = VareFp;
     l.Antall = Antall;
-    l.VareNavn.set("Aroma");
+    l.VareNavn.set(Name);
     l.Enhet.set("KART");
     l.KgPrEnhet = KgPerUnit;
     l.FraktBrevItemFp = WaybillLine;
@@ -142,6 +144,111 @@ TEST_F(PalletStoreLists, TheFilterLettersAndTheItemNumberChooseThePallets) {
   EXPECT_EQ(cells[2], "11");
   EXPECT_EQ(cells[4], "40");
   EXPECT_EQ(cells[1], BuildSscc(7080001, 11)) << "the pallet's SSCC";
+}
+
+// Each pallet in store shows the sums of its own lines (the first line's
+// item, the packages, the kg), wherever its lines lie among the others',
+// and the item filters ask one of its own lines to match: alike when the
+// pallets' lines are few and when the line table is read from end to end.
+TEST_F(PalletStoreLists, EachPalletInStoreShowsTheSumsOfItsOwnLines) {
+  const std::int32_t apples = Item("123", "Aroma", "EPLE"), pears = Item("456", "Celina", "PERE");
+  const std::int32_t p1 = Pallet(31), p2 = Pallet(32), sent = Pallet(33, 46001);
+  const std::int32_t empty = Pallet(34), p5 = Pallet(35);
+  Line(p2, apples, 10, 0, 0, 5, "Eple Aroma");
+  Line(p1, pears, 20, 0, 0, 2, "Pære Celina");
+  Line(sent, apples, 7);
+  Line(p2, pears, 5, 0, 0, 4, "Pære Celina");
+  Line(p5, apples, 3, 0, 0, 10, "Eple Aroma");
+  Line(p1, pears, 1, 0, 0, 2, "Pære Celina");
+
+  struct TCells {
+    std::string Item;
+    std::int32_t Packages;
+    double Kg;
+  };
+  const std::map<std::int32_t, TCells> sums = {{p1, {"Pære Celina", 21, 42}},
+                                               {p2, {"Eple Aroma", 15, 70}},
+                                               {empty, {"", 0, 0}},
+                                               {p5, {"Eple Aroma", 3, 30}}};
+  struct Case {
+    const char* Filter;
+    std::set<std::int32_t> Expected;
+  };
+  const Case cases[] = {
+      {"L||||0|", {p1, p2, empty, p5}},
+      {"LE||||0|", {p1, p2, p5}},
+      {"L,VareNr=456||||0|", {p1, p2}},
+      {"L||EPLE||0|", {p2, p5}},
+      {"L||PERE||0|", {p1, p2}},
+  };
+  auto check = [&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Filter);
+      const TListReply list = List(*admin, pallets, 1002, 1005, c.Filter, 0, 0, 0, 2);
+      std::set<std::int32_t> listed;
+      std::int32_t previous = 0;
+      for (const auto& l : list.Lines) {
+        listed.insert(l.Fp);
+        EXPECT_GT(l.Fp, previous) << "in record order";
+        previous = l.Fp;
+        const auto cells = testsupport::ListCells(l.Text);
+        ASSERT_GE(cells.size(), 6u) << l.Text;
+        const auto it = sums.find(l.Fp);
+        ASSERT_NE(it, sums.end()) << l.Text;
+        EXPECT_EQ(cells[3], it->second.Item) << l.Text;
+        EXPECT_EQ(cells[4], std::to_string(it->second.Packages)) << l.Text;
+        EXPECT_DOUBLE_EQ(Num(cells[5]), it->second.Kg) << l.Text;
+      }
+      EXPECT_EQ(listed, c.Expected);
+    }
+  };
+  {
+    SCOPED_TRACE("a few lines");
+    check();
+  }
+  // Many lines of a sent pallet among the listed pallets' lines: the line
+  // table is read whole.
+  for (int i = 0; i < 4100; ++i) Line(sent, apples, 1);
+  Line(p2, apples, 0, 0, 0, 5, "Eple Aroma");
+  {
+    SCOPED_TRACE("many lines");
+    check();
+  }
+}
+
+// The overview sends every pallet it lists; the reply names each SSCC that
+// more than one of them carries (in the codes' text order) with its
+// pallets in the order given, each pallet once.
+TEST_F(PalletStoreLists, TheDuplicateCheckNamesEachSharedSsccWithItsPallets) {
+  const std::int32_t a = Pallet(11), b = Pallet(12), c = Pallet(11), other = Pallet(11, 0, 0, 0, 0, 7080002);
+  const std::int32_t e = Pallet(13), f = Pallet(13);
+  const std::string s11 = BuildSscc(7080001, 11), s13 = BuildSscc(7080001, 13);
+  ASSERT_LT(s11, s13);
+  auto join = [](std::initializer_list<std::int32_t> fps) {
+    std::string text;
+    for (std::int32_t fp : fps) text += (text.empty() ? "" : ",") + std::to_string(fp);
+    return text;
+  };
+  auto at = [](std::int32_t x) { return std::to_string(x); };
+  struct Case {
+    std::string Given, Expected;
+  };
+  const Case cases[] = {
+      {join({f, a, b, c, a, 9999, other, e}),
+       "SSCC " + s11 + ": " + at(a) + ", " + at(c) + "\r\nSSCC " + s13 + ": " + at(f) + ", " + at(e) + "\r\n"},
+      {join({c, b, a}), "SSCC " + s11 + ": " + at(c) + ", " + at(a) + "\r\n"},
+      {join({a, b, other, e}), ""},
+      {join({a, a}), ""},
+      {"", ""},
+  };
+  for (const auto& x : cases) {
+    SCOPED_TRACE(x.Given);
+    TStandInTestClient::TQuery q;
+    q.S1 = x.Given;
+    ASSERT_TRUE(admin->Query(pallets, 2010, q));
+    EXPECT_EQ(admin->Result, 1);
+    EXPECT_EQ(q.S1, x.Expected);
+  }
 }
 
 TEST_F(PalletStoreLists, APalletsLinesAndAWaybillLinesPalletsAsTheLoadingScreenReadsThem) {
