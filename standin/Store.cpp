@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "foundation/lib/MyString.h"
 #include "standin/TableCatalog.h"
 
 namespace {
@@ -57,9 +58,14 @@ const char* kSchema =
     " record_size INTEGER NOT NULL, text_key INTEGER NOT NULL, doc_key INTEGER NOT NULL,"
     " barcode_key INTEGER NOT NULL, flag5 INTEGER NOT NULL, flag6 INTEGER NOT NULL,"
     " office_only INTEGER NOT NULL, xml_name TEXT NOT NULL);"
+    // Each record beside its key, not inside it: the key (table, fp) is a
+    // small index entry, the record's bytes a row of their own, so a lookup
+    // by key compares keys of a few bytes and reads only the record it finds
+    // (a record kept inside its key spills over into pages of its own that
+    // every comparison on the way would read).
     "CREATE TABLE IF NOT EXISTS records("
     " tab INTEGER NOT NULL, fp INTEGER NOT NULL, data BLOB NOT NULL,"
-    " PRIMARY KEY(tab, fp)) WITHOUT ROWID;"
+    " PRIMARY KEY(tab, fp));"
     "CREATE TABLE IF NOT EXISTS texts("
     " text_key INTEGER NOT NULL, owner_fp INTEGER NOT NULL, text_fp INTEGER NOT NULL,"
     " PRIMARY KEY(text_key, owner_fp)) WITHOUT ROWID;"
@@ -148,7 +154,7 @@ bool TStandInStore::Open(const std::string& file, std::string& error) {
   everything_ = Touch();
   sqlite3_busy_timeout(main_.Db, 5000);
   if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Exec(kSchema) ||
-      !PrepareIndexes(error)) {
+      !KeepRecordsBesideKeys(error) || !PrepareIndexes(error)) {
     if (error.empty()) error = main_.LastError;
     Close();
     return false;
@@ -158,7 +164,81 @@ bool TStandInStore::Open(const std::string& file, std::string& error) {
     Close();
     return false;
   }
+  StartCheckpoints();
   return true;
+}
+
+// Checkpoints: a commit appends the changed pages to the write-ahead log,
+// which is all a write waits for (the log outlives a killed server; the
+// file is brought up to date from it when it is opened again). Copying the
+// log's pages into the file (a checkpoint, with its syncs) is done beside
+// the writes by a thread of its own on a connection of its own, once the
+// log holds kCheckpointFrames pages; only a log that grew far beyond that
+// (the thread could not keep up) is checkpointed by the commit itself.
+namespace {
+constexpr int kCheckpointFrames = 1000;
+constexpr int kCheckpointByCommitFrames = 16 * kCheckpointFrames;
+}  // namespace
+
+int TStandInStore::LogGrew(void* store, sqlite3* db, const char* name, int frames) {
+  auto* self = static_cast<TStandInStore*>(store);
+  if (frames >= kCheckpointByCommitFrames || !self->checkpointer_.joinable()) {
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+  // The thread is woken once per kCheckpointFrames / 4 pages, not on
+  // every commit.
+  if (frames < self->checkpointAsked_) self->checkpointAsked_ = 0;
+  if (frames >= kCheckpointFrames && frames >= self->checkpointAsked_ + kCheckpointFrames / 4) {
+    self->checkpointAsked_ = frames;
+    {
+      std::lock_guard<std::mutex> g(self->checkpointMutex_);
+      self->checkpointWanted_ = true;
+    }
+    self->checkpointCv_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void TStandInStore::StartCheckpoints() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    // Without a connection of its own the commits checkpoint themselves.
+    if (db) sqlite3_close_v2(db);
+    sqlite3_wal_autocheckpoint(main_.Db, kCheckpointFrames);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> g(checkpointMutex_);
+    checkpointStop_ = false;
+    checkpointWanted_ = false;
+  }
+  checkpointAsked_ = 0;
+  checkpointer_ = std::thread([this, db] {
+    std::unique_lock<std::mutex> g(checkpointMutex_);
+    while (true) {
+      checkpointCv_.wait(g, [&] { return checkpointStop_ || checkpointWanted_; });
+      if (checkpointStop_) break;
+      checkpointWanted_ = false;
+      g.unlock();
+      sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      g.lock();
+    }
+    g.unlock();
+    sqlite3_close_v2(db);
+  });
+  sqlite3_wal_hook(main_.Db, &TStandInStore::LogGrew, this);
+}
+
+void TStandInStore::StopCheckpoints() {
+  if (!checkpointer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> g(checkpointMutex_);
+    checkpointStop_ = true;
+  }
+  checkpointCv_.notify_one();
+  checkpointer_.join();
 }
 
 std::unique_ptr<TStandInStore::TConnection> TStandInStore::TakeReader() {
@@ -301,6 +381,41 @@ bool TStandInStore::IsIndexed(std::int32_t table, std::int32_t offset) const {
   return false;
 }
 
+bool TStandInStore::KeepRecordsBesideKeys(std::string& error) {
+  // A file written before keeps its records inside their keys: they move,
+  // in one transaction, into a table that keeps them beside their keys.
+  bool inside = false;
+  {
+    TStmt s(Prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'records'"));
+    if (!s) return false;
+    if (s.Step() == SQLITE_ROW) {
+      const std::string sql = UpperText(s.ColBytes(0));
+      inside = sql.find("WITHOUT ROWID") != std::string::npos;
+    }
+  }
+  if (!inside) return true;
+  if (!Begin()) {
+    error = "cannot rebuild the records table: " + main_.LastError;
+    return false;
+  }
+  std::int64_t moved = -1;
+  bool ok = Exec("CREATE TABLE records_beside("
+                 " tab INTEGER NOT NULL, fp INTEGER NOT NULL, data BLOB NOT NULL,"
+                 " PRIMARY KEY(tab, fp));"
+                 "INSERT INTO records_beside(tab, fp, data)"
+                 " SELECT tab, fp, data FROM records ORDER BY tab, fp;");
+  if (ok) moved = sqlite3_changes64(main_.Db);
+  ok = ok && Exec("DROP TABLE records; ALTER TABLE records_beside RENAME TO records;");
+  if (!ok || !Commit()) {
+    error = "cannot rebuild the records table: " + main_.LastError;
+    Rollback();
+    return false;
+  }
+  notes_.push_back("records table rebuilt with each record beside its key: " +
+                   std::to_string(moved) + " records");
+  return true;
+}
+
 bool TStandInStore::PrepareIndexes(std::string& error) {
   indexed_.clear();
   struct TWanted {
@@ -417,6 +532,7 @@ bool TStandInStore::ReindexRecord(std::int32_t table, std::int32_t fp, std::stri
 void TStandInStore::Close() {
   everything_ = Touch();
   depth_ = 0;
+  StopCheckpoints();
   CloseReaders();
   {
     std::lock_guard<std::mutex> g(probeMutex_);
@@ -467,19 +583,45 @@ void TStandInStore::FinalizeKept() {
 // Transactions nest: inside an open one, Begin sets a savepoint that
 // Commit releases and Rollback goes back to, so that what a change writes
 // and what follows from it (a record and the follow-ups of its hooks)
-// reach the file in the outermost transaction's one commit.
+// reach the file in the outermost transaction's one commit. The statements
+// are prepared once and kept (every write runs them).
 namespace {
-std::string SavepointName(std::int32_t depth) { return "nested" + std::to_string(depth); }
+struct TSavepointSql {
+  std::string Set, Release, Back;
+};
+const TSavepointSql& SavepointSql(std::int32_t depth) {
+  static const std::vector<TSavepointSql> kNames = [] {
+    std::vector<TSavepointSql> out;
+    for (int i = 0; i < 64; ++i) {
+      const std::string name = "nested" + std::to_string(i);
+      out.push_back({"SAVEPOINT " + name, "RELEASE " + name, "ROLLBACK TO " + name});
+    }
+    return out;
+  }();
+  return kNames[static_cast<std::size_t>(depth) % kNames.size()];
+}
 }  // namespace
+
+bool TStandInStore::ExecKept(const char* sql) {
+  TConnection& c = C();
+  if (!c.Db) return false;
+  if (StepKept(c, sql)) return true;
+  c.LastError = sqlite3_errmsg(c.Db);
+  return false;
+}
 
 bool TStandInStore::Begin() {
   if (!Writable()) return false;
   if (depth_ > 0) {
-    if (!Exec(("SAVEPOINT " + SavepointName(depth_) + ";").c_str())) return false;
+    if (depth_ >= 64) {
+      C().LastError = "transactions nested too deep";
+      return false;
+    }
+    if (!ExecKept(SavepointSql(depth_).Set.c_str())) return false;
     ++depth_;
     return true;
   }
-  if (!Exec("BEGIN IMMEDIATE;")) return false;
+  if (!ExecKept("BEGIN IMMEDIATE;")) return false;
   depth_ = 1;
   return true;
 }
@@ -487,11 +629,11 @@ bool TStandInStore::Begin() {
 bool TStandInStore::Commit() {
   if (!Writable()) return false;
   if (depth_ > 1) {
-    if (!Exec(("RELEASE " + SavepointName(depth_ - 1) + ";").c_str())) return false;
+    if (!ExecKept(SavepointSql(depth_ - 1).Release.c_str())) return false;
     --depth_;
     return true;
   }
-  if (!Exec("COMMIT;")) return false;
+  if (!ExecKept("COMMIT;")) return false;
   depth_ = 0;
   return true;
 }
@@ -502,9 +644,9 @@ void TStandInStore::Rollback() {
   // records in between must not be reused.
   everything_ = Touch();
   if (depth_ > 1) {
-    const std::string name = SavepointName(depth_ - 1);
-    Exec(("ROLLBACK TO " + name + ";").c_str());
-    Exec(("RELEASE " + name + ";").c_str());
+    const TSavepointSql& sp = SavepointSql(depth_ - 1);
+    ExecKept(sp.Back.c_str());
+    ExecKept(sp.Release.c_str());
     --depth_;
     return;
   }
@@ -614,7 +756,10 @@ bool TStandInStore::PutRecord(std::int32_t table, std::int32_t fp, std::string_v
   const bool had = indexed && GetRecord(table, fp, old);
   bool ok = false;
   {
-    TStmt s(Kept("INSERT OR REPLACE INTO records(tab, fp, data) VALUES(?,?,?)"), true);
+    // A stored record is changed where it lies (its row and key stay).
+    TStmt s(Kept("INSERT INTO records(tab, fp, data) VALUES(?,?,?)"
+                 " ON CONFLICT(tab, fp) DO UPDATE SET data = excluded.data"),
+            true);
     if (s) {
       s.Int(1, table);
       s.Int(2, fp);

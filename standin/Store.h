@@ -9,6 +9,7 @@
 // own inside one read transaction.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -228,6 +230,10 @@ class TStandInStore {
   bool FileVersion(std::int64_t& version);
 
   bool Exec(const char* sql);
+  // Runs SQL (one statement without parameters) on this thread's
+  // connection through its kept statement; false (with the last error) when
+  // it failed.
+  bool ExecKept(const char* sql);
   sqlite3_stmt* Prepare(const char* sql);
   // The statement of SQL prepared once and kept while the file is open
   // (the statements of single-row reads and writes, run many times); null
@@ -260,10 +266,26 @@ class TStandInStore {
   std::int32_t depth_ = 0;
   void TableTouched(std::int32_t table);
 
+  // The checkpoints of the write-ahead log, done beside the writes by a
+  // thread of its own (Store.cpp); LogGrew is told of each commit.
+  static int LogGrew(void* store, sqlite3* db, const char* name, int frames);
+  void StartCheckpoints();
+  void StopCheckpoints();
+  std::thread checkpointer_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointCv_;
+  bool checkpointStop_ = false;
+  bool checkpointWanted_ = false;
+  // The log's size in pages when the thread was last woken (writer only).
+  int checkpointAsked_ = 0;
+
   // The indexed fields of each table that has any.
   std::map<std::int32_t, std::vector<TIndexedField>> indexed_;
   std::vector<std::string> notes_;
   std::atomic<std::uint64_t> visited_{0};
+  // Moves the records of a file written before, kept inside their keys,
+  // into the records table that keeps them beside their keys.
+  bool KeepRecordsBesideKeys(std::string& error);
   // Takes the declarations of the registered tables and builds the indexes
   // that are missing or out of date.
   bool PrepareIndexes(std::string& error);

@@ -333,7 +333,9 @@ TEST_F(StoreIndexes, AGrowersLookupReadsOnlyThatGrowersRecords) {
   // nothing sorted afterwards.
   EXPECT_EQ(steps.find("SCAN"), std::string::npos) << steps;
   EXPECT_NE(steps.find("SEARCH i USING PRIMARY KEY"), std::string::npos) << steps;
-  EXPECT_NE(steps.find("SEARCH r USING PRIMARY KEY"), std::string::npos) << steps;
+  EXPECT_NE(steps.find("SEARCH r USING INDEX sqlite_autoindex_records_1 (tab=? AND fp=?)"),
+            std::string::npos)
+      << steps;
   EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
 }
 
