@@ -475,7 +475,17 @@ void TDirekteLevEdit::LevertClicked() {
     return untick();
   }
   if (r.KjoperFp <= 0) {
-    UiBridge().MessageDlg("Mottaker mangler", TMsgDlgType::Error, mbOK);
+    // The buyers to choose from are the members of the type KUNDE: the
+    // message says where that type is given.
+    UiBridge().MessageDlg(
+        "Mottaker mangler\r\n"
+        "¦Kjøperne er medlemmene av typen KUNDE (Medlemmer → Oversikt, fanen Kontakt, \"Type\"; "
+        "typene ligger i kodelisten Fil → Oppsett → Forkortelser/Grupper → Medlemstype)¦The buyers "
+        "are the members of the type KUNDE (Medlemmer → Oversikt, tab Kontakt, \"Type\"; the types "
+        "are the code list Fil → Oppsett → Forkortelser/Grupper → Medlemstype)¦Kjøparane er "
+        "medlemmene av typen KUNDE (Medlemmer → Oversikt, fana Kontakt, \"Type\"; typane ligg i "
+        "kodelista Fil → Oppsett → Forkortelser/Grupper → Medlemstype)¦¦",
+        TMsgDlgType::Error, mbOK);
     return untick();
   }
   if (const int line = DirekteLevLineWithoutMainGroup(r)) {

@@ -757,4 +757,28 @@ TEST_F(DirekteLevSession, ACountWithoutMainGroupStopsLevertNamingTheLine) {
   EXPECT_EQ(All<TFraktBrevRecord>(waybills_).size(), 0u);
 }
 
+// "Levert" without a buyer: "Mottaker mangler", and where the buyers come
+// from (the members of the type KUNDE, a code of the member types).
+TEST_F(DirekteLevSession, LevertWithoutBuyerSaysWhereTheBuyersAreMade) {
+  auto* overview = new TDirekteLevOversikt(nullptr, &direct_, DirekteLevView::Overview, producer_,
+                                           static_cast<std::int32_t>(DayNumberToday()) - 5,
+                                           static_cast<std::int32_t>(DayNumberToday()) + 100);
+  overview_ = overview;
+  overview->show();
+  QTest::mouseClick(overview->TBtnAdd, Qt::LeftButton);
+  Settle();
+  QPointer<TDirekteLevEdit> f = testsupport::OnlyOpen<TDirekteLevEdit>();
+  ASSERT_TRUE(f);
+  testsupport::TypeInto(f, "EOrdreRef", "PO-1");
+  FillLine(*f, 0, "EPLE", "AROMA", "KASSE20", 5);
+  QApplication::setActiveWindow(f);
+  QTest::mouseClick(f->CLevert, Qt::LeftButton, {}, QPoint(6, f->CLevert->height() / 2));
+  Settle();
+  EXPECT_TRUE(MessageShown("Mottaker mangler")) << LastMessage();
+  EXPECT_TRUE(MessageShown("KUNDE")) << LastMessage();
+  EXPECT_TRUE(MessageShown("Fil → Oppsett → Forkortelser/Grupper → Medlemstype")) << LastMessage();
+  EXPECT_FALSE(f->CLevert->isChecked());
+  EXPECT_EQ(All<TFraktBrevRecord>(waybills_).size(), 0u);
+}
+
 }  // namespace
