@@ -453,7 +453,13 @@ void TDirekteLevEdit::UnitChosen(int Line) {
     UiBridge().MessageDlg(TrimText(vare->Navn.get()) + " " + LanText("¦kg pr enhet¦kg pr unit¦¦") + " " +
                               OneDecimal(vare->KgPrEnhet) + " " + LanText("¦er ulik¦is different from¦¦") +
                               " " + unit + " " + LanText("¦kg pr enhet¦kg per unit¦¦") + " = " +
-                              OneDecimal(unitKg),
+                              OneDecimal(unitKg) + "\r\n" +
+                              LanText("¦Velg en enhet med varens kg, eller lag en (kodelisten Fil → "
+                                      "Oppsett → Forkortelser/Grupper → Enhet)¦Choose a unit of "
+                                      "the item's kg, or make one (the code list Fil → Oppsett → "
+                                      "Forkortelser/Grupper → Enhet)¦Vel ei eining med varen sine "
+                                      "kg, eller lag ei (kodelista Fil → Oppsett → "
+                                      "Forkortelser/Grupper → Enhet)¦¦"),
                           TMsgDlgType::Warning, mbOK);
     clear();
     return;

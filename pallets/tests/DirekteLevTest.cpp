@@ -548,6 +548,8 @@ TEST_F(DirekteLevSession, AUnitWhoseItemDiffersByTwoHundredthsIsRefusedAndByHalf
   FillLine(*f, 0, "EPLE", "AROMA", "TUNG", 5);
   EXPECT_TRUE(MessageShown("Epler tung kg pr unit 20,0 is different from TUNG kg per unit = 20,0"))
       << LastMessage();
+  // and where the units are kept.
+  EXPECT_TRUE(MessageShown("Fil → Oppsett → Forkortelser/Grupper → Enhet")) << LastMessage();
   EXPECT_EQ(TrimText(f->Lines[0].Enhet->Text()), "");
   EXPECT_EQ(f->Lines[0].Kg->text().toStdString(), "");
 
