@@ -240,6 +240,25 @@ std::int32_t WriteGrower(TDemoWriter& w, const TDemoGrower& g) {
   return w.Append("Medlem", m, what);
 }
 
+// The buyer of the direct deliveries (the member search of their buyer
+// field lists the members of the type KUNDE); its record number.
+std::int32_t WriteBuyer(TDemoWriter& w) {
+  const std::string what = "Medlem " + std::to_string(kDemoBuyerNo);
+  const std::int32_t fp = w.Find<TMedlemRecord>(
+      "Medlem", [&](const TMedlemRecord& r) { return r.MedlemsNr == kDemoBuyerNo; });
+  if (fp > 0) {
+    w.Report().Found.push_back(what);
+    return fp;
+  }
+  TMedlemRecord m;
+  std::memset(&m, 0, sizeof m);
+  m.EtterNavn.set("Fruktgrossisten");
+  m.Adresse.set("Kaia 2\r\n5780 Kinsarvik");
+  m.MedlemsNr = kDemoBuyerNo;
+  m.MedlemType.set("KUNDE");
+  return w.Append("Medlem", m, what);
+}
+
 // The price group of the unit, by main group and name; HomePacked for the
 // fruit a grower packs himself (the picking's berry prices take such).
 std::int32_t WritePriceGroup(TDemoWriter& w, const std::string& Name, bool HomePacked = false) {
@@ -656,6 +675,7 @@ bool WriteAll(TDemoWriter& w) {
   // The clock station's activity.
   w.Code("WT", "", "PAKKING", "Pakking");
   for (int i = 0; i < 3; ++i) b.Growers[i] = WriteGrower(w, kDemoGrowers[i]);
+  WriteBuyer(w);
   w.Code(FKMainGroup, "", kDemoMainGroup, "Eple", [](TFKRecord& r) {
     r.Int191 = 80;          // class-1 percentage
     r.Real211 = 15.0;       // VAT percentage

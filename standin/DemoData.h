@@ -60,6 +60,8 @@ inline constexpr std::int32_t kDemoSystemId = 1;
 inline constexpr std::int32_t kDemoMemberNo = 1001;
 inline constexpr std::int32_t kDemoSecondGrowerNo = 1002;
 inline constexpr std::int32_t kDemoCustomerNo = 1003;
+// The demo's buyer of direct deliveries: a member of the type KUNDE.
+inline constexpr std::int32_t kDemoBuyerNo = 2001;
 inline constexpr const char* kDemoDeliveryMethod = "HENT";
 inline constexpr const char* kDemoMainGroup = "EPLE";
 inline constexpr const char* kDemoVariety = "AROMA";

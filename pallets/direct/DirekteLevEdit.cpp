@@ -480,7 +480,13 @@ void TDirekteLevEdit::UnitChosen(int Line) {
     UiBridge().MessageDlg(TrimText(vare->Navn.get()) + " " + LanText("¦kg pr enhet¦kg pr unit¦¦") + " " +
                               OneDecimal(vare->KgPrEnhet) + " " + LanText("¦er ulik¦is different from¦¦") +
                               " " + unit + " " + LanText("¦kg pr enhet¦kg per unit¦¦") + " = " +
-                              OneDecimal(unitKg),
+                              OneDecimal(unitKg) + "\r\n" +
+                              LanText("¦Velg en enhet med varens kg, eller lag en (kodelisten Fil → "
+                                      "Oppsett → Forkortelser/Grupper → Enhet)¦Choose a unit of "
+                                      "the item's kg, or make one (the code list Fil → Oppsett → "
+                                      "Forkortelser/Grupper → Enhet)¦Vel ei eining med varen sine "
+                                      "kg, eller lag ei (kodelista Fil → Oppsett → "
+                                      "Forkortelser/Grupper → Enhet)¦¦"),
                           TMsgDlgType::Warning, mbOK);
     clear();
     return;
@@ -502,7 +508,17 @@ void TDirekteLevEdit::LevertClicked() {
     return untick();
   }
   if (r.KjoperFp <= 0) {
-    UiBridge().MessageDlg("Mottaker mangler", TMsgDlgType::Error, mbOK);
+    // The buyers to choose from are the members of the type KUNDE: the
+    // message says where that type is given.
+    UiBridge().MessageDlg(
+        "Mottaker mangler\r\n"
+        "¦Kjøperne er medlemmene av typen KUNDE (Medlemmer → Oversikt, fanen Kontakt, \"Type\"; "
+        "typene ligger i kodelisten Fil → Oppsett → Forkortelser/Grupper → Medlemstype)¦The buyers "
+        "are the members of the type KUNDE (Medlemmer → Oversikt, tab Kontakt, \"Type\"; the types "
+        "are the code list Fil → Oppsett → Forkortelser/Grupper → Medlemstype)¦Kjøparane er "
+        "medlemmene av typen KUNDE (Medlemmer → Oversikt, fana Kontakt, \"Type\"; typane ligg i "
+        "kodelista Fil → Oppsett → Forkortelser/Grupper → Medlemstype)¦¦",
+        TMsgDlgType::Error, mbOK);
     return untick();
   }
   if (const int line = DirekteLevLineWithoutMainGroup(r)) {

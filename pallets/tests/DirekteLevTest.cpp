@@ -548,6 +548,8 @@ TEST_F(DirekteLevSession, AUnitWhoseItemDiffersByTwoHundredthsIsRefusedAndByHalf
   FillLine(*f, 0, "EPLE", "AROMA", "TUNG", 5);
   EXPECT_TRUE(MessageShown("Epler tung kg pr unit 20,0 is different from TUNG kg per unit = 20,0"))
       << LastMessage();
+  // and where the units are kept.
+  EXPECT_TRUE(MessageShown("Fil → Oppsett → Forkortelser/Grupper → Enhet")) << LastMessage();
   EXPECT_EQ(TrimText(f->Lines[0].Enhet->Text()), "");
   EXPECT_EQ(f->Lines[0].Kg->text().toStdString(), "");
 
@@ -753,6 +755,30 @@ TEST_F(DirekteLevSession, ACountWithoutMainGroupStopsLevertNamingTheLine) {
   QTest::mouseClick(f->CLevert, Qt::LeftButton, {}, QPoint(6, f->CLevert->height() / 2));
   Settle();
   EXPECT_TRUE(MessageShown("Line 3: Main group missing")) << LastMessage();
+  EXPECT_FALSE(f->CLevert->isChecked());
+  EXPECT_EQ(All<TFraktBrevRecord>(waybills_).size(), 0u);
+}
+
+// "Levert" without a buyer: "Mottaker mangler", and where the buyers come
+// from (the members of the type KUNDE, a code of the member types).
+TEST_F(DirekteLevSession, LevertWithoutBuyerSaysWhereTheBuyersAreMade) {
+  auto* overview = new TDirekteLevOversikt(nullptr, &direct_, DirekteLevView::Overview, producer_,
+                                           static_cast<std::int32_t>(DayNumberToday()) - 5,
+                                           static_cast<std::int32_t>(DayNumberToday()) + 100);
+  overview_ = overview;
+  overview->show();
+  QTest::mouseClick(overview->TBtnAdd, Qt::LeftButton);
+  Settle();
+  QPointer<TDirekteLevEdit> f = testsupport::OnlyOpen<TDirekteLevEdit>();
+  ASSERT_TRUE(f);
+  testsupport::TypeInto(f, "EOrdreRef", "PO-1");
+  FillLine(*f, 0, "EPLE", "AROMA", "KASSE20", 5);
+  QApplication::setActiveWindow(f);
+  QTest::mouseClick(f->CLevert, Qt::LeftButton, {}, QPoint(6, f->CLevert->height() / 2));
+  Settle();
+  EXPECT_TRUE(MessageShown("Mottaker mangler")) << LastMessage();
+  EXPECT_TRUE(MessageShown("KUNDE")) << LastMessage();
+  EXPECT_TRUE(MessageShown("Fil → Oppsett → Forkortelser/Grupper → Medlemstype")) << LastMessage();
   EXPECT_FALSE(f->CLevert->isChecked());
   EXPECT_EQ(All<TFraktBrevRecord>(waybills_).size(), 0u);
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "records/codes/FKRecord.h"
 #include "records/deliveries/LeveringRecord.h"
@@ -105,10 +106,10 @@ TEST_F(DemoData, SecondRunWritesNothingAndEveryCodeIsStoredOnce) {
                            "KV /POSE1KG", "LT /HENT", "MT /PRODUSENT", "MT /KUNDE", "MG /HARDANGER",
                            "ST EPLE/M9", "WT /PAKKING", "FI EPLE/ESKE6"})
     EXPECT_EQ(codes.count(code) ? codes.at(code) : 0, 1) << code;
-  // Three growers, one silo, one price group, two items and the season;
-  // each active with its own number in its header.
+  // Three growers and the buyer, one silo, one price group, two items and
+  // the season; each active with its own number in its header.
   for (const auto& [table, count] : std::map<std::string, std::size_t>{
-           {"Medlem", 3}, {"Silo", 1}, {"PrisGruppe", 2}, {"Vare", 2}, {"Levering", 3},
+           {"Medlem", 4}, {"Silo", 1}, {"PrisGruppe", 2}, {"Vare", 2}, {"Levering", 3},
            {"Sortering", 1}, {"Palle", 1}, {"PalleItem", 1}, {"Bestilling", 2}, {"Faktura", 1},
            {"Payment", 1}}) {
     const auto records = Records(table);
@@ -154,11 +155,20 @@ TEST_F(DemoData, TheFormsOfTheReadmeFindTheCodesTheyNeed) {
   TDemoDataReport report;
   std::string error;
   ASSERT_TRUE(PrepareDemoData(data, report, error)) << error;
+  // The growers are producers of the area; the buyer of the direct
+  // deliveries is a customer.
+  int buyers = 0;
   for (const auto& [fp, bytes] : Records("Medlem")) {
     const auto m = RecordAs<TMedlemRecord>(bytes);
+    if (m.MedlemsNr == kDemoBuyerNo) {
+      EXPECT_EQ(m.MedlemType.get(), "KUNDE");
+      ++buyers;
+      continue;
+    }
     EXPECT_EQ(m.MedlemType.get(), "PRODUSENT") << m.MedlemsNr;
     EXPECT_EQ(m.Omraade.get(), "HARDANGER") << m.MedlemsNr;
   }
+  EXPECT_EQ(buyers, 1);
   int homePacked = 0;
   for (const auto& [fp, bytes] : Records("PrisGruppe")) {
     const auto p = RecordAs<TPrisGruppeRecord>(bytes);
@@ -212,7 +222,7 @@ TEST_F(DemoData, KeepsWhatTheUserChangedOrDeleted) {
   ASSERT_EQ(silos.size(), 1u);
   EXPECT_FALSE(IsActiveRecord(silos.begin()->second));
   const auto members = Records("Medlem");
-  ASSERT_EQ(members.size(), 3u);
+  ASSERT_EQ(members.size(), 4u);
   EXPECT_EQ(RecordAs<TMedlemRecord>(members.begin()->second).Mobil.get(), "41234567");
   TStandInStore store;
   ASSERT_TRUE(store.Open(data + "/StandIn.sqlite", error)) << error;
@@ -302,7 +312,7 @@ TEST_F(DemoData, NoSeasonIntoAFolderThatHasOneOfItsOwn) {
   EXPECT_EQ(Records("Levering").size(), 1u);
   for (const char* table : {"Sortering", "Palle", "PalleItem", "Bestilling", "Faktura", "Payment"})
     EXPECT_TRUE(Records(table).empty()) << table;
-  EXPECT_EQ(Records("Medlem").size(), 3u);
+  EXPECT_EQ(Records("Medlem").size(), 4u);
   for (const auto& [fp, bytes] : Records("Vare"))
     EXPECT_EQ(RecordAs<TVareRecord>(bytes).PaaLager, 0) << fp;
 }
@@ -344,6 +354,17 @@ TEST_F(DemoData, AClientOfTheServerReadsGrowerCodesSiloAndMachine) {
   EXPECT_EQ(m.MedlemsNr, kDemoMemberNo);
   EXPECT_FALSE(m.Mobil.get().empty());
   EXPECT_EQ(m.Passord.get(), "");
+
+  // The buyer field of a direct delivery searches the customers: the demo's
+  // buyer, and none of the growers.
+  const TListReply buyers =
+      ListReplyOf(c, members, MedlemView::SearchType, 1, "K|KUNDE");
+  std::vector<std::int32_t> found;
+  for (const auto& l : buyers.Lines)
+    if (l.Fp > 0) found.push_back(l.Fp);
+  ASSERT_EQ(found.size(), 1u);
+  ASSERT_TRUE(c.Read(members, found[0], 0, bytes, sizeof(TMedlemRecord)));
+  EXPECT_EQ(RecordAs<TMedlemRecord>(bytes).MedlemsNr, kDemoBuyerNo);
 
   // The codes as the goods receipt's lookups find them: category (and the
   // master category's code), then the record.
