@@ -706,10 +706,11 @@ void TViewForm::FormShow() {
     resize(clientWidth, height());
   }
 
-  // The list has room for a few lines however tall the rows of filters and
-  // figures above it are (the window grows; step 4 keeps it on the screen).
+  // The list has room for its header and two lines however tall the rows
+  // of filters and figures above it are (the window grows; step 4 keeps it
+  // on the screen).
   if (layout()) layout()->activate();
-  const int leastList = 6 * View->RowHeight;
+  const int leastList = 3 * View->RowHeight;
   if (View->isVisible() && View->height() < leastList)
     resize(width(), height() + leastList - View->height());
 

@@ -855,7 +855,7 @@ TEST_F(LayoutCheckScreens, WindowsFoundPastALaptopsScreenWithTheirData) {
       auto* pallets = dynamic_cast<TdBForm*>(window.data());
       ASSERT_NE(pallets, nullptr);
       ExpectGoodLayoutWithTitleBar(pallets, "Lag paller");
-      EXPECT_GE(pallets->View->height(), 5 * pallets->View->RowHeight)
+      EXPECT_GE(pallets->View->height(), 3 * pallets->View->RowHeight)
           << "the list of pallets has no height";
       EXPECT_TRUE(pallets->rect().contains(
           QRect(pallets->View->mapTo(pallets, QPoint(0, 0)), pallets->View->size())));
