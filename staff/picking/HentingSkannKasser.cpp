@@ -426,3 +426,5 @@ void THentingSkannKasser::BtnDeleteItemClick() {
   }
   View1->update();
 }
+
+#include "moc_HentingSkannKasser.cpp"
