@@ -147,3 +147,5 @@ void TDlgDocReplaceText::ModeChanged() {
   LFindText->SetLan(CurrentLan);
   LFindText->adjustSize();
 }
+
+#include "moc_DocNodeDialogs.cpp"

@@ -129,3 +129,5 @@ bool TDocParentView::BtnAktiverClick() {
   return true;
 }
 
+
+#include "moc_UndeleteView.cpp"

@@ -156,6 +156,31 @@ function(brim_unity target)
   endif()
 endfunction()
 
+# _brim_program_pch(TARGET)  a program without a precompiled header of its
+#   own (the client, the installer, the stand-in server, the tools) reuses
+#   that of the first library it links that has one: its few sources include
+#   that library's headers, and parsing them from text costs each as much as
+#   a whole unity batch.
+function(_brim_program_pch target)
+  get_target_property(own ${target} PRECOMPILE_HEADERS)
+  get_target_property(reuse ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  # The fuzz targets are compiled with options of their own that the
+  # header's do not match.
+  if(own OR reuse OR BRIMVALDEN_FUZZ)
+    return()
+  endif()
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  foreach(lib IN LISTS libs)
+    if(TARGET ${lib})
+      get_target_property(owner ${lib} PRECOMPILE_HEADERS_REUSE_FROM)
+      if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # brim_finish_targets(DIR)  called once at the end of the top CMakeLists, so
 #   that it reaches every library and program below DIR, also those a later
 #   module adds:
@@ -173,6 +198,9 @@ function(brim_finish_targets dir)
     endif()
     if(BRIMVALDEN_UNITY)
       brim_unity(${t})
+    endif()
+    if(type STREQUAL "EXECUTABLE")
+      _brim_program_pch(${t})
     endif()
     get_target_property(automoc ${t} AUTOMOC)
     if(automoc)

@@ -232,3 +232,5 @@ void TWorkSetWorkTime::CheckOK() {
   }
   SetModalResult(mrOk);
 }
+
+#include "moc_StaffDialogs.cpp"

@@ -88,3 +88,7 @@ KeepChangeWatch::KeepChangeWatch() : timer_(new QTimer) {
 KeepChangeWatch::~KeepChangeWatch() { delete timer_; }
 
 }  // namespace testsupport
+
+// The catcher of opened addresses is declared in a header of its own alone;
+// its moc code compiles here, with this library's precompiled header.
+#include "moc_UrlCatcher.cpp"

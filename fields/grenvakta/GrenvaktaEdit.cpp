@@ -1282,3 +1282,5 @@ void TGrenvaktaEdit::FillEquipmentNames(int Index) {
     combo->addItem(QString::fromStdString(name));
   combo->setEditText(typed);
 }
+
+#include "moc_GrenvaktaEdit.cpp"

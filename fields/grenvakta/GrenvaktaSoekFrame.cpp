@@ -226,3 +226,5 @@ void TGrenvaktaSoekFrame::ArtChanged() {
   const std::string kind = TrimText(FKArt->Text());
   for (TFKLookup* l : FKSort) l->ChangeMaster(kind);
 }
+
+#include "moc_GrenvaktaSoekFrame.cpp"

@@ -177,3 +177,5 @@ void TGrenvaktaSoknadOversikt::ListChanged() {
   }
   LSum->setText(QString::fromStdString(std::to_string(trees) + " tre / " + FloatText(1, area) + " da"));
 }
+
+#include "moc_GrenvaktaViews.cpp"

@@ -429,3 +429,5 @@ void THentingSkannKasser::BtnDeleteItemClick() {
   }
   View1->update();
 }
+
+#include "moc_HentingSkannKasser.cpp"

@@ -1750,3 +1750,4 @@ void TView::LinkFitColumnsToWidth() {
 }
 
 #include "moc_MyView.cpp"
+#include "moc_GridInternal.cpp"
