@@ -7,14 +7,27 @@
 //
 // --data DIR keeps the filled data folder in DIR (with --keep it stays after
 // the run); a folder filled at the same scale before is used as it is, so a
-// run at 1.0 need not fill again. --compare runs each scale in turn (in
-// DIR-<scale> when --data is given) and prints the growth from the first to
-// the second.
+// run at 1.0 need not fill again. A kept folder is not changed by the run:
+// the requests are timed on a copy of it (DIR.run, removed afterwards).
+// --compare runs each scale in turn (in DIR-<scale> when --data is given)
+// and prints the growth from the first to the second.
+//
+// The screens' own requests: the bench opens screens from their menu items
+// as the client does (offscreen; the items' rows of the menu map say which
+// screen, table and view values), notes the client's figures (time from the
+// click to the window's first paint, the longest gap between two paints of
+// another window meanwhile) and reads back the list request the screen
+// sent, which it then times beside its floor (with what the screen asks
+// right after its list, such as the pallet overview's duplicate-SSCC
+// check). Every request is timed three times, beside its floor three
+// times: the table gives the median and the range (min–max) of each, the
+// ratio is that of the medians.
 //
 // The server's peak memory per request: the peak resident size (VmHWM) of
 // the server process is reset before each request (writing 5 to
 // /proc/<pid>/clear_refs) and read after it.
 
+#include <QApplication>
 #include <sqlite3.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -32,15 +45,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/ScreenProbe.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyTime.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "records/codes/FKRecord.h"
@@ -487,23 +503,31 @@ class TFloor {
 
 // ---- timing -----------------------------------------------------------------
 
+// The median of three timings and their range.
+struct TTimes {
+  double Min = -1, Median = -1, Max = -1;
+};
+
 struct TRow {
   std::string Name;
   double Lines = -1;
   double MsServer = -1, MsFloor = -1, PeakMb = -1;
+  TTimes Server, Floor;  // when timed three times
   std::string Note;
   bool NoFloor = false;  // a latency or a rate, shown without a floor
 };
 
+// F timed Runs times (three: the median and the range).
 template <typename F>
-double Best(int runs, F&& f) {
-  double best = 1e300;
+TTimes Timed(F&& f, int runs = 3) {
+  std::vector<double> t;
   for (int i = 0; i < runs; ++i) {
-    const auto t = Clock::now();
+    const auto at = Clock::now();
     f();
-    best = std::min(best, Ms(Clock::now() - t));
+    t.push_back(Ms(Clock::now() - at));
   }
-  return best;
+  std::sort(t.begin(), t.end());
+  return {t.front(), t[t.size() / 2], t.back()};
 }
 
 std::string Fmt(double ms) {
@@ -535,10 +559,18 @@ struct TOptions {
   int MixSeconds = 5;
 };
 
+// The client's figures of one screen opened from its menu item.
+struct TScreenRow {
+  std::string Name;
+  std::int32_t Lines = 0;
+  TTimes ToWindow, ToList, PaintGap;
+};
+
 struct TResult {
   double Scale = 0;
   double WritesPerSecond = -1;
   std::vector<TRow> Rows;
+  std::vector<TScreenRow> Screens;
 };
 
 TAvreknParam SettlementRequest(std::int32_t member) {
@@ -568,6 +600,55 @@ bool Settle(TLink& link, std::int32_t table, std::int32_t member, std::int32_t& 
   return !(i1 == 0 && !text.empty());
 }
 
+// The resident size in MB now; -1 unknown.
+double RssMb(pid_t pid) {
+  std::ifstream st("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(st, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return -1;
+}
+
+// Removes a folder when it goes out of scope.
+struct TRemovedAfter {
+  std::string Path;
+  ~TRemovedAfter() {
+    std::error_code ec;
+    if (!Path.empty()) fs::remove_all(Path, ec);
+  }
+};
+
+// The floors of the screens' requests: the same rows straight from the
+// file for the request the screen sent.
+std::int64_t StoreFloor(TFloor& floor, const TTables& T, const TViewCtl& r) {
+  // The filter's letters: L in store, E with packages, I and H the
+  // deactivated and half-finished pallets too; the days made L2..L3.
+  const std::string letters = r.AStr.substr(0, r.AStr.find('|'));
+  auto has = [&](char ch) { return letters.find(ch) != std::string::npos; };
+  std::set<std::int32_t> inStore;
+  floor.Scan<TPalleRecord>(T.Palle, [&](std::int32_t fp, const TPalleRecord& p) {
+    const auto day = static_cast<std::int32_t>(std::floor(p.DatoLaget));
+    if (p.DatoSendt < 1 && (p.Deaktivert != 1 || has('I')) && (p.Halvfabrikat != 1 || has('H')) &&
+        (r.L3 <= 0 || (day >= r.L2 && day <= r.L3)))
+      inStore.insert(fp);
+    return false;
+  });
+  std::map<std::int32_t, std::int64_t> packages;
+  floor.Scan<TPalleItemRecord>(T.PalleItem, [&](std::int32_t, const TPalleItemRecord& l) {
+    if (inStore.count(l.PalleFp)) packages[l.PalleFp] += l.Antall;
+    return false;
+  });
+  if (!has('E')) return static_cast<std::int64_t>(inStore.size());
+  return std::count_if(packages.begin(), packages.end(), [](const auto& x) { return x.second > 0; });
+}
+
+std::int64_t InvoiceFloor(TFloor& floor, const TTables& T, const TViewCtl& r) {
+  return floor.Scan<TFakturaRecord>(T.Faktura, [&](std::int32_t, const TFakturaRecord& f) {
+    const auto day = static_cast<std::int32_t>(std::floor(f.FakturaDato));
+    return (r.L1 <= 0 || f.KundeFp == r.L1) && (r.L2 <= 0 || day >= r.L2) && (r.L3 <= 0 || day <= r.L3);
+  });
+}
+
 bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResult& res,
               std::string& error) {
   res.Scale = scale;
@@ -592,22 +673,45 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     for (const auto& e : fs::directory_iterator(dataDir)) fs::remove_all(e.path());
   }
   testsupport::StandIn server;
-  if (!server.Start(dataDir)) return error = server.LastError(), false;
-  if (!filled && !server.CreateFirstAdmin(kUser, kPassword)) return error = server.LastError(), false;
   TClient c;
-  if (!c.Open(server.Port(), error)) return false;
-  const pid_t pid = ServerPid();
-
+  bool running = false;
   if (!filled) {
+    if (!server.Start(dataDir)) return error = server.LastError(), false;
+    if (!server.CreateFirstAdmin(kUser, kPassword)) return error = server.LastError(), false;
+    if (!c.Open(server.Port(), error)) return false;
+    running = true;
     std::fprintf(stderr, "filling %s at %.2f (%lld records)\n", dataDir.c_str(), scale,
                  static_cast<long long>(s.Records()));
     TFiller filler(c, s);
     if (!filler.Run(error, res.WritesPerSecond)) return false;
     std::ofstream(marker) << scale << " " << kFillVersion << "\n";
   }
+  // A kept folder stays as filled: the requests (a login, the numbered
+  // pallets, the settlement's locks) go to a copy of it.
+  std::string runDir = dataDir;
+  TRemovedAfter copy;
+  if (o.Keep) {
+    if (running) {
+      c.Link.reset();
+      c.Socket.reset();
+      server.Stop();
+      running = false;
+    }
+    runDir = dataDir + ".run";
+    std::error_code ec;
+    fs::remove_all(runDir, ec);
+    copy.Path = runDir;
+    fs::copy(dataDir, runDir, fs::copy_options::recursive, ec);
+    if (ec) return error = "the kept folder could not be copied: " + ec.message(), false;
+  }
+  if (!running) {
+    if (!server.Start(runDir)) return error = server.LastError(), false;
+    if (!c.Open(server.Port(), error)) return false;
+  }
+  const pid_t pid = ServerPid();
 
   TFloor floor;
-  if (!floor.Open(dataDir, error)) return false;
+  if (!floor.Open(runDir, error)) return false;
   const TTables& T = c.T;
   const std::string main = kMain[0];
   const std::int32_t first = kFirstDay, last = kFirstDay + kDays + 60;
@@ -634,14 +738,16 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     TRow r;
     r.Name = name;
     TStrFpList lst;
-    r.MsServer = Best(3, [&] {
+    r.Server = Timed([&] {
       if (!c.Link->RequestList(table, type, view, 1, l1, l2, l3, filter, lst, false))
         r.Note = "the request failed";
     });
+    r.MsServer = r.Server.Median;
     r.Lines = lst.Count();
     r.PeakMb = peak([&] { c.Link->RequestList(table, type, view, 1, l1, l2, l3, filter, lst, false); });
     std::int64_t n = 0;
-    r.MsFloor = Best(3, [&] { n = floorRows(); });
+    r.Floor = Timed([&] { n = floorRows(); });
+    r.MsFloor = r.Floor.Median;
     if (n != lst.Count()) r.Note += "floor rows " + std::to_string(n);
     res.Rows.push_back(r);
     std::fprintf(stderr, "  %s: %d lines, %s\n", name, lst.Count(), Fmt(r.MsServer).c_str());
@@ -666,15 +772,108 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
            return x.Hovedgruppe.get() == main;
          });
        });
-  list("pallets in store", T.Palle, PalleView::MultiSystemInStoreType, PalleView::MultiSystemInStore, 0, 0,
-       0, "", [&] {
-         return floor.Scan<TPalleRecord>(T.Palle, [&](std::int32_t, const TPalleRecord& p) {
-           return p.DatoSendt < 1 && !p.Deaktivert;
-         });
-       });
-  list("invoices of the season", T.Faktura, 1, 1, 0, 0, 0, "", [&] {
-    return floor.Scan<TFakturaRecord>(T.Faktura, [&](std::int32_t, const TFakturaRecord&) { return true; });
-  });
+  // The screens as the menu opens them: the client's figures, and the list
+  // request each screen sent timed again beside its floor (with the
+  // duplicate-SSCC check the pallet overview sends after its list).
+  {
+    bench::TClientSession session;
+    std::string why;
+    if (!session.Open(server.Port(), kUser, kPassword, why)) return error = "the client: " + why, false;
+    struct TScreen {
+      const char* Item;
+      const char* Name;
+      std::function<std::int64_t(const TViewCtl&)> Floor;  // none: the client's figures only
+      bool DuplicateCheck;
+    };
+    const TScreen screens[] = {
+        {"MenuAlleLeveringer", "Alle leveringer", nullptr, false},
+        {"MenuVisSortert", "Sortert - oversikt", nullptr, false},
+        {"MenuPalleOversikt", "pallets in store (\"Oversikt paller på lager\")",
+         [&](const TViewCtl& r) { return StoreFloor(floor, T, r); }, true},
+        {"MenuFakturaOversikt", "invoices (\"Fakturaoversikt\")",
+         [&](const TViewCtl& r) { return InvoiceFloor(floor, T, r); }, false},
+    };
+    const std::map<std::string, std::int32_t> tableNo = {
+        {"Levering", T.Levering}, {"Sortering", T.Sortering}, {"Palle", T.Palle}, {"Faktura", T.Faktura}};
+    for (const TScreen& x : screens) {
+      TScreenRow sr;
+      sr.Name = std::string(x.Name) + " (" + x.Item + ")";
+      std::vector<bench::TScreenOpening> openings;
+      for (int i = 0; i < 3; ++i) openings.push_back(session.OpenFromMenu(x.Item));
+      auto times = [&](qint64 bench::TScreenOpening::*m) {
+        std::vector<double> v;
+        for (const auto& f : openings) v.push_back(static_cast<double>(f.*m));
+        std::sort(v.begin(), v.end());
+        return TTimes{v.front(), v[1], v.back()};
+      };
+      sr.ToWindow = times(&bench::TScreenOpening::ToWindow);
+      sr.ToList = times(&bench::TScreenOpening::ToList);
+      sr.PaintGap = times(&bench::TScreenOpening::PaintGap);
+      sr.Lines = openings.back().Lines;
+      res.Screens.push_back(sr);
+      const bench::TScreenOpening& opened = openings.back();
+      std::fprintf(stderr, "  %s: %d lines, window %s, paint gap %s\n", x.Item, sr.Lines,
+                   Fmt(sr.ToWindow.Median).c_str(), Fmt(sr.PaintGap.Median).c_str());
+      if (!x.Floor) continue;
+      TRow r;
+      r.Name = std::string(x.Name) + ", the screen's list " + opened.Table + " " +
+               std::to_string(opened.Request.ViewType) + "/" + std::to_string(opened.Request.OversiktNr) +
+               (x.DuplicateCheck ? " and its duplicate-SSCC check" : "");
+      const auto no = tableNo.find(opened.Table);
+      if (!opened.Opened || no == tableNo.end()) {
+        r.Note = "the screen did not open";
+        res.Rows.push_back(r);
+        continue;
+      }
+      const TViewCtl& q = opened.Request;
+      TStrFpList lst;
+      std::string fps, answer;
+      auto request = [&] {
+        if (!c.Link->RequestList(no->second, q.ViewType, static_cast<std::int16_t>(q.OversiktNr), q.RecMask,
+                                 q.L1, q.L2, q.L3, q.AStr, lst, false))
+          r.Note = "the request failed";
+      };
+      auto check = [&] {
+        fps.clear();
+        for (std::int32_t i = 0; i < lst.Count(); ++i) {
+          if (lst.GetFp(i) <= 0) continue;
+          if (!fps.empty()) fps += ",";
+          fps += std::to_string(lst.GetFp(i));
+        }
+        answer = fps;
+        c.Link->QueryS1(no->second, PalleFn::DuplicatedSscc, answer);
+      };
+      r.Server = Timed([&] {
+        request();
+        if (x.DuplicateCheck) check();
+      });
+      r.MsServer = r.Server.Median;
+      r.Lines = lst.Count();
+      std::int64_t n = 0;
+      r.Floor = Timed([&] { n = x.Floor(q); });
+      r.MsFloor = r.Floor.Median;
+      if (n != lst.Count()) r.Note += "floor rows " + std::to_string(n) + "; ";
+      if (x.DuplicateCheck) {
+        const TTimes alone = Timed(request);
+        const TTimes checked = Timed(check);
+        r.Note += "the list alone " + Fmt(alone.Median) + ", the check alone " + Fmt(checked.Median) + "; ";
+      }
+      // The server's memory for the list beside the reply's size (the
+      // lines' texts and their record numbers).
+      const double before = pid > 0 ? RssMb(pid) : -1;
+      r.PeakMb = peak(request);
+      double reply = 0;
+      for (std::int32_t i = 0; i < lst.Count(); ++i) reply += static_cast<double>(lst.LineTextView(i).size() + 11);
+      char mem[160];
+      std::snprintf(mem, sizeof mem, "the server grew by %.1f MB for a reply of %.1f MB; ",
+                    before >= 0 && r.PeakMb >= 0 ? r.PeakMb - before : -1.0, reply / 1048576.0);
+      r.Note += mem;
+      r.Note += "filter \"" + q.AStr + "\", L1..L3 " + std::to_string(q.L1) + ", " + std::to_string(q.L2) +
+                ", " + std::to_string(q.L3);
+      res.Rows.push_back(r);
+      std::fprintf(stderr, "  %s: %d lines, %s\n", r.Name.c_str(), lst.Count(), Fmt(r.MsServer).c_str());
+    }
+  }
   // Growers to settle: the floor reads the main group's deliveries and
   // sortings the list is made of.
   list("growers to settle, list 1021", T.Medlem, AvreknListType, 1001, 0, first, last, "||" + main + "|||",
@@ -697,10 +896,11 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     r.Name = "settlement of one grower (2011)";
     std::int32_t lines = 0;
     bool ok = true;
-    r.MsServer = Best(3, [&] { ok = Settle(*c.Link, T.Medlem, grower, lines) && ok; });
+    r.Server = Timed([&] { ok = Settle(*c.Link, T.Medlem, grower, lines) && ok; });
+    r.MsServer = r.Server.Median;
     r.Lines = lines;
     r.PeakMb = peak([&] { Settle(*c.Link, T.Medlem, grower, lines); });
-    r.MsFloor = Best(3, [&] {
+    r.Floor = Timed([&] {
       floor.Scan<TLeveringRecord>(T.Levering, [&](std::int32_t, const TLeveringRecord& d) {
         return d.MedlemFp == grower && d.Hovedgruppe.get() == main;
       });
@@ -708,6 +908,7 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
         return x.MedlemFp == grower && x.Hovedgruppe.get() == main;
       });
     });
+    r.MsFloor = r.Floor.Median;
     if (!ok) r.Note = "refused";
     res.Rows.push_back(r);
     std::fprintf(stderr, "  settlement of one grower: %d lines, %s\n", lines, Fmt(r.MsServer).c_str());
@@ -882,13 +1083,28 @@ void Print(const TResult& r) {
   std::printf("\nSeason at %.0f %%", r.Scale * 100);
   if (r.WritesPerSecond > 0) std::printf(" — writes through the protocol: %.0f records/s", r.WritesPerSecond);
   std::printf("\n\n| request | lines | server | floor | ratio | server peak | note |\n|---|---|---|---|---|---|---|\n");
+  // A median with its range when the row was timed three times.
+  auto timed = [](double ms, const TTimes& t) {
+    if (t.Median < 0) return Fmt(ms);
+    return Fmt(t.Median) + " (" + Fmt(t.Min) + "–" + Fmt(t.Max) + ")";
+  };
   for (const TRow& x : r.Rows) {
     char ratio[32] = "—", mem[32] = "—", lines[32] = "—";
     if (!x.NoFloor && x.MsServer > 0 && x.MsFloor > 0) std::snprintf(ratio, sizeof ratio, "%.2f", x.MsServer / x.MsFloor);
     if (x.PeakMb > 0) std::snprintf(mem, sizeof mem, "%.0f MB", x.PeakMb);
     if (x.Lines >= 0) std::snprintf(lines, sizeof lines, "%.0f", x.Lines);
-    std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", x.Name.c_str(), lines, Fmt(x.MsServer).c_str(),
-                Fmt(x.MsFloor).c_str(), ratio, mem, x.Note.c_str());
+    std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", x.Name.c_str(), lines,
+                timed(x.MsServer, x.Server).c_str(), timed(x.MsFloor, x.Floor).c_str(), ratio, mem,
+                x.Note.c_str());
+  }
+  if (!r.Screens.empty()) {
+    std::printf("\n| screen (menu item) | lines | to window | to list | longest paint gap |\n"
+                "|---|---|---|---|---|\n");
+    for (const TScreenRow& x : r.Screens)
+      std::printf("| %s | %d | %s | %s | %s |\n", x.Name.c_str(), x.Lines, timed(0, x.ToWindow).c_str(),
+                  timed(0, x.ToList).c_str(), timed(0, x.PaintGap).c_str());
+    std::printf("(each the median of three openings and their range; the window is to show within "
+                "300 ms, the paint gap to stay within 100 ms)\n");
   }
   std::fflush(stdout);
 }
@@ -932,6 +1148,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "a scale lies between 0 and 2\n");
       return 2;
     }
+  // The screens open offscreen unless a display is asked for.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   SetCurrentUserDefaults();
   SetVersionDefaults();
   CurrentLan = 2;

@@ -315,9 +315,11 @@ void BuildInStoreList(TFunctionContext& c, const TStoreFilter& f, TBuiltList& Li
                        TIndexRange::Between(-std::numeric_limits<double>::infinity(),
                                             std::nextafter(1.0, 0.0)),
                        [&](std::int32_t fp, std::string_view data) {
-                         if (!IsActiveRecord(data) || !c.MayRead(table, fp, data)) return true;
+                         if (!IsActiveRecord(data)) return true;
                          const auto p = RecordAs<TPalleRecord>(data);
-                         if (!PalletPasses(f, p)) return true;
+                         // The session's right to the pallet is asked only
+                         // of the pallets the filter keeps.
+                         if (!PalletPasses(f, p) || !c.MayRead(table, fp, data)) return true;
                          TPending e;
                          e.Line.Fp = fp;
                          e.Line.Cells = StoreCells(waybills, p, none);
@@ -332,10 +334,11 @@ void BuildInStoreList(TFunctionContext& c, const TStoreFilter& f, TBuiltList& Li
     c.ForEachRecordWhere(lines, table_index::PalletLinePallet,
                          TIndexRange::Between(at.begin()->first, at.rbegin()->first),
                          [&](std::int32_t fp, std::string_view data) {
-                           if (!IsActiveRecord(data) || !c.MayRead(lines, fp, data)) return true;
+                           if (!IsActiveRecord(data)) return true;
                            const auto l = RecordAs<TPalleItemRecord>(data);
+                           // Only the listed pallets' lines are asked for.
                            auto it = at.find(l.PalleFp);
-                           if (it == at.end()) return true;
+                           if (it == at.end() || !c.MayRead(lines, fp, data)) return true;
                            TPending& e = pending[it->second];
                            e.Sums.Packages += l.Antall;
                            e.Sums.Kg += PalleItemKg(l);
