@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,6 +25,7 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/WorkFolder.h"
 #include "members/MyMedlem.h"
 #include "records/members/MedlemRecord.h"
 #include "orders/MyBestilling.h"
@@ -38,6 +42,7 @@
 #include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
@@ -761,6 +766,44 @@ TEST_F(FraktBrevLoadingThroughTheForm, ALoadedLineKeepsItsItemInTheList) {
   EXPECT_EQ(f->View1->Cell(row, 0), "123");
   EXPECT_EQ(f->View1->Cell(row, 1), "Epler Aroma");
   EXPECT_EQ(f->View1->Cell(row, 3), "20") << "the boxes delivered";
+}
+
+// A line put on the waybill from an order holds the item but no item
+// number of its own: the printout's "VareNummer" is the item's number.
+TEST_F(FraktBrevLoadingThroughTheForm, APrintedLineFromAnOrderCarriesItsItemNumber) {
+  const std::int32_t buyer = Member(4081, "Kunde F");
+  const std::int32_t apples = StockedItem("7123", "Aroma", 500);
+  const std::int32_t order = OrderOf(buyer, "F-1", apples, "Epler Aroma");
+  std::vector<std::int32_t> palletLines;
+  PalletWithLines(311, {{apples, 20}}, palletLines);
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  f->SetBuyer(*MemberRecord(buyer));
+  f->LoadFraktBrevNr();
+  ASSERT_TRUE(f->AddOrderLine(order));
+  const std::int32_t lineFp = StoredOrder(order).FraktBrevLinjeFp;
+  QPointer<TFraktBrevAddPallet> loading = LoadLine(f, lineFp);
+  ASSERT_TRUE(loading);
+  TypePallet(loading, 311);
+  loading->close();
+  Settle();
+  const std::string pdf =
+      QFileInfo(QString::fromStdString(LocalPath("TMP\\order-line.pdf"))).absoluteFilePath().toStdString();
+  QFile::remove(QString::fromStdString(pdf));
+  ASSERT_TRUE(dBFraktBrev->PrintFraktBrevPdf(nullptr, f->Waybill(), "", false, "TMP\\order-line.pdf"));
+  const std::string text = pdftest::PdfText(pdf, 1);
+  QFile::remove(QString::fromStdString(pdf));
+  // The printed line: item number, order, pallets, boxes, item, kg.
+  std::string printed;
+  for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+    end = std::min(text.find('\n', at), text.size());
+    const std::string row = text.substr(at, end - at);
+    if (row.find("F-1") != std::string::npos && row.find("Epler Aroma") != std::string::npos) printed = row;
+  }
+  ASSERT_FALSE(printed.empty()) << text;
+  EXPECT_NE(printed.find("7123"), std::string::npos) << printed;
+  EXPECT_LT(printed.find("7123"), printed.find("F-1")) << printed;
+  EXPECT_NE(printed.find("120 kg"), std::string::npos) << printed;
 }
 
 TEST_F(FraktBrevLoadingThroughTheForm, TheTransportLabelBoxFollowsTheBuyersSalesOrganisation) {
