@@ -798,7 +798,7 @@ const TFunctionRights kFunctionRights[] = {
        "Palle,PalleItem,FraktBrev,FraktbrevItem,Bestilling",
        "FraktBrev,FraktbrevItem,Bestilling"),
     Buf("FraktbrevItem", FraktbrevItemFn::PrintLine, lkOffice, Staff(0),
-        "FraktbrevItem,PalleItem,Palle", ""),
+        "FraktbrevItem,PalleItem,Palle,Vare,Bestilling", ""),
 
     // ---- Orders and invoices --------------------------------------------------------------------
     Fn("Bestilling", BestillingFn::PeriodSum, lkOffice | lkMembers, Staff(0),

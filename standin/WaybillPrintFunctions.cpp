@@ -31,7 +31,9 @@
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "records/products/VareRecord.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/Passwords.h"
 #include "standin/TableIndexes.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -126,8 +128,23 @@ std::vector<TWbpLinePallet> WbpPalletsOfLine(TFunctionContext& C, std::int32_t L
   return pallets;
 }
 
-double WbpPalletCount(const TPalleRecord& P) {
-  return P.PalleType == PalleTypeHalfWood || P.PalleType == PalleTypeHalfPlastic ? 0.5 : 1.0;
+// The pallet type a pallet is counted under on the printout. A pallet made
+// without a type ("Ingen") stands on the type new pallets get by default
+// (the system settings' standard pallet type), and on a wood Euro pallet
+// when the settings name none, so that the pallet-type lines add up to the
+// pallets on the waybill.
+std::uint8_t WbpPrintedPalletType(TFunctionContext& C, const TPalleRecord& P) {
+  if (P.PalleType >= PalleTypeWood && P.PalleType <= PalleTypeBox) return P.PalleType;
+  std::string bytes;
+  if (BytesOfHex(C.Value("SystemConfig", ""), bytes) && bytes.size() >= sizeof(TSystemConfigRecord)) {
+    const auto settings = RecordAs<TSystemConfigRecord>(bytes);
+    if (settings.PalleType >= PalleTypeWood && settings.PalleType <= PalleTypeBox) return settings.PalleType;
+  }
+  return PalleTypeWood;
+}
+
+double WbpPalletCount(std::uint8_t Type) {
+  return Type == PalleTypeHalfWood || Type == PalleTypeHalfPlastic ? 0.5 : 1.0;
 }
 
 // "12,5" style kg per box text: the number and " kg", or the sub-units.
@@ -166,8 +183,9 @@ std::int32_t WbpPrintLine(TFunctionContext& C, TBufferCall& Q) {
     p.AntKasser += pallet.Boxes;
     p.Kg1 += pallet.Kg;
     p.Kg2 += pallet.WeighedKg;
-    p.AntPaller += WbpPalletCount(pallet.Pallet);
-    switch (pallet.Pallet.PalleType) {
+    const std::uint8_t type = WbpPrintedPalletType(C, pallet.Pallet);
+    p.AntPaller += WbpPalletCount(type);
+    switch (type) {
       case PalleTypeWood: p.EuroTre += 1; break;
       case PalleTypePlastic: p.EuroPlast += 1; break;
       case PalleTypeHalfWood: p.HalvTre += 1; break;

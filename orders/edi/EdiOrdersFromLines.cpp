@@ -329,6 +329,7 @@ void FillWaybillFromEdiMessage(const TEDIRecord& Message, const TEDIItemRecord& 
       return p;
     }();
     w.SupplierName.set(Utf8Left(parts[0], 60));
+    w.SupplierKode.set("");
     w.SupplierAdr.set(Utf8Left(parts[1], 80));
     w.SupplierPostNr.set(Utf8Left(parts[2], 10));
     w.SupplierSted.set(Utf8Left(parts[3], 40));
@@ -636,7 +637,8 @@ static std::int32_t StoreWaybillOfMessage(TEDI_ItemOversikt& Bench, TdbView* way
                               s3) &&
         dBLink->LastQueryResult > 0 && i1 > 0) {
       waybill->FraktBrevNr = i1;
-      waybill->SupplierKode.set(code);
+      // The code that comes with the number is the buyer's own number, not
+      // the sender's: the sender block keeps the code it has.
     } else {
       Bench.AddMessage(QString::fromStdString(
           L("¦Fraktbrevet fikk ikke nummer¦The waybill got no number¦Fraktbrevet fekk ikkje "

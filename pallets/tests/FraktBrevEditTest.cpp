@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,7 +24,10 @@
 #include "records/codes/FKRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/WorkFolder.h"
+#include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "records/members/MedlemRecord.h"
 #include "orders/MyBestilling.h"
@@ -36,8 +42,11 @@
 #include "pallets/waybill/WaybillLoading.h"
 #include "products/MyVare.h"
 #include "records/products/VareRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
@@ -170,7 +179,8 @@ TEST_F(FraktBrevEditForm, ChoosingTheBuyerDrawsTheNumberAndStoresTheWaybill) {
   const std::int32_t first = f->EFraktBrevNr->GetInt();
   EXPECT_GT(first, 0);
   EXPECT_EQ(f->Waybill().FraktBrevNr, first);
-  EXPECT_EQ(f->Waybill().SupplierKode.get(), "4021");
+  // The number is drawn for the buyer; the buyer's number is no sender code.
+  EXPECT_EQ(f->Waybill().SupplierKode.get(), "");
   EXPECT_EQ(f->Waybill().BuyerFp, buyer);
   EXPECT_EQ(f->EBuyerName->GetStr(), "Fruktgrossisten AS");
   EXPECT_EQ(f->EBuyerSted->GetStr(), "Bergen");
@@ -642,6 +652,46 @@ class FraktBrevLoadingThroughTheForm : public FraktBrevEditForm {
     QTest::mouseClick(Loading->BtnAddPallet, Qt::LeftButton);
     Settle();
   }
+  // The own company in the stored system settings, with the pallet type
+  // new pallets get when none is chosen.
+  void OwnCompany(std::uint8_t DefaultPalletType) {
+    auto c = std::make_unique<TSystemConfigRecord>();
+    std::memset(static_cast<void*>(c.get()), 0, sizeof *c);
+    std::int32_t i1 = 0, i2 = 0;
+    std::string text;
+    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, c.get(),
+                                       static_cast<std::int32_t>(sizeof *c)));
+    c->Name.set("Brimvalden Fruktlager SA");
+    c->Adr.set("Fruktvegen 2\r\n5777 Grimo");
+    c->PalleType = DefaultPalletType;
+    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::SaveSystemConfig, i1, i2, text, c.get(),
+                                       static_cast<std::int32_t>(sizeof *c)));
+  }
+  void SetPalletType(std::int32_t Fp, std::uint8_t Type) {
+    auto p = std::make_unique<TPalleRecord>();
+    ASSERT_TRUE(pallets_.GetRecord(Fp, p.get()));
+    p->PalleType = Type;
+    ASSERT_TRUE(pallets_.WriteRecord(p.get()));
+    pallets_.Cache.Invalidate(Fp);
+  }
+  // The waybill printed to a PDF and read back as text.
+  static std::string PrintedText(const TFraktBrevRecord& W) {
+    const std::string pdf =
+        QFileInfo(QString::fromStdString(LocalPath("TMP\\printed.pdf"))).absoluteFilePath().toStdString();
+    QFile::remove(QString::fromStdString(pdf));
+    EXPECT_TRUE(dBFraktBrev->PrintFraktBrevPdf(nullptr, W, "", false, "TMP\\printed.pdf"));
+    const std::string text = pdftest::PdfText(pdf, 1);
+    QFile::remove(QString::fromStdString(pdf));
+    return text;
+  }
+  static std::string RowWith(const std::string& Text, const std::string& Part) {
+    for (std::size_t at = 0, end = 0; at < Text.size(); at = end + 1) {
+      end = std::min(Text.find('\n', at), Text.size());
+      const std::string row = Text.substr(at, end - at);
+      if (row.find(Part) != std::string::npos) return row;
+    }
+    return {};
+  }
   void SalesOrg(const std::string& Code, bool PrintLabel) {
     auto fk = std::make_unique<TFKRecord>();
     std::memset(static_cast<void*>(fk.get()), 0, sizeof *fk);
@@ -761,6 +811,111 @@ TEST_F(FraktBrevLoadingThroughTheForm, ALoadedLineKeepsItsItemInTheList) {
   EXPECT_EQ(f->View1->Cell(row, 0), "123");
   EXPECT_EQ(f->View1->Cell(row, 1), "Epler Aroma");
   EXPECT_EQ(f->View1->Cell(row, 3), "20") << "the boxes delivered";
+}
+
+// A line put on the waybill from an order holds the item but no item
+// number of its own: the printout's "VareNummer" is the item's number.
+TEST_F(FraktBrevLoadingThroughTheForm, APrintedLineFromAnOrderCarriesItsItemNumber) {
+  const std::int32_t buyer = Member(4081, "Kunde F");
+  const std::int32_t apples = StockedItem("7123", "Aroma", 500);
+  const std::int32_t order = OrderOf(buyer, "F-1", apples, "Epler Aroma");
+  std::vector<std::int32_t> palletLines;
+  PalletWithLines(311, {{apples, 20}}, palletLines);
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  f->SetBuyer(*MemberRecord(buyer));
+  f->LoadFraktBrevNr();
+  ASSERT_TRUE(f->AddOrderLine(order));
+  const std::int32_t lineFp = StoredOrder(order).FraktBrevLinjeFp;
+  QPointer<TFraktBrevAddPallet> loading = LoadLine(f, lineFp);
+  ASSERT_TRUE(loading);
+  TypePallet(loading, 311);
+  loading->close();
+  Settle();
+  const std::string pdf =
+      QFileInfo(QString::fromStdString(LocalPath("TMP\\order-line.pdf"))).absoluteFilePath().toStdString();
+  QFile::remove(QString::fromStdString(pdf));
+  ASSERT_TRUE(dBFraktBrev->PrintFraktBrevPdf(nullptr, f->Waybill(), "", false, "TMP\\order-line.pdf"));
+  const std::string text = pdftest::PdfText(pdf, 1);
+  QFile::remove(QString::fromStdString(pdf));
+  // The printed line: item number, order, pallets, boxes, item, kg.
+  std::string printed;
+  for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+    end = std::min(text.find('\n', at), text.size());
+    const std::string row = text.substr(at, end - at);
+    if (row.find("F-1") != std::string::npos && row.find("Epler Aroma") != std::string::npos) printed = row;
+  }
+  ASSERT_FALSE(printed.empty()) << text;
+  EXPECT_NE(printed.find("7123"), std::string::npos) << printed;
+  EXPECT_LT(printed.find("7123"), printed.find("F-1")) << printed;
+  EXPECT_NE(printed.find("120 kg"), std::string::npos) << printed;
+}
+
+// A waybill numbered in the form for its buyer is sent by the packing house
+// itself: the sender block prints the own company's name, address, post
+// number and place, and never the buyer's number as the sender's code. Two
+// pallets, one of wood and one made without a pallet type, print as pallets
+// of the type new pallets get by default (wood when the settings name none),
+// so that the pallet-type lines add up to the pallets on the waybill.
+TEST_F(FraktBrevLoadingThroughTheForm, ThePrintedSenderIsTheOwnCompanyAndEveryPalletHasItsType) {
+  struct Case {
+    std::uint8_t Default;
+    const char* Wood;   // the wood pallets printed
+    const char* Plastic;  // the plastic pallets printed ("" none)
+  };
+  // The count printed before a pallet-type line's name ("" when no line).
+  const auto typeCount = [](const std::string& Text, const std::string& Name) {
+    const std::string row = RowWith(Text, Name);
+    const std::size_t first = row.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : row.substr(first, row.find(' ', first) - first);
+  };
+  std::int32_t nr = 4081, palletNr = 411;
+  for (const Case c : {Case{PalleTypeNone, "2", ""}, Case{PalleTypePlastic, "1", "1"}}) {
+    SCOPED_TRACE(c.Default);
+    OwnCompany(c.Default);
+    const std::int32_t buyer = Member(nr, "Kunde F");
+    TdBMedlem::Selector().Set([buyer](TEntityWindow*, const std::string&, std::int16_t,
+                                      std::int32_t) { return buyer; });
+    const std::int32_t apples = StockedItem(std::to_string(7000 + nr), "Aroma", 500);
+    const std::int32_t order = OrderOf(buyer, "F-1", apples, "Epler Aroma");
+    std::vector<std::int32_t> palletLines;
+    const std::int32_t wood = PalletWithLines(palletNr, {{apples, 20}}, palletLines);
+    SetPalletType(wood, PalleTypeWood);
+    const std::int32_t untyped = PalletWithLines(palletNr + 1, {{apples, 20}}, palletLines);
+    SetPalletType(untyped, PalleTypeNone);
+    TFraktBrevEdit* f = NewForm();
+    ASSERT_NE(f, nullptr);
+    f->BtnFindBuyer->click();
+    Settle();
+    ASSERT_GT(f->Waybill().FraktBrevNr, 0);
+    ASSERT_TRUE(f->AddOrderLine(order));
+    QPointer<TFraktBrevAddPallet> loading = LoadLine(f, StoredOrder(order).FraktBrevLinjeFp);
+    ASSERT_TRUE(loading);
+    TypePallet(loading, palletNr);
+    TypePallet(loading, palletNr + 1);
+    loading->close();
+    Settle();
+    const std::string text = PrintedText(f->Waybill());
+    const std::string sender = RowWith(text, "Brimvalden Fruktlager SA");
+    ASSERT_FALSE(sender.empty()) << text;
+    // No code beside the own company ("Prod.nr" and "Transportør" blank).
+    EXPECT_EQ(TrimText(sender), "Brimvalden Fruktlager SA") << sender;
+    EXPECT_FALSE(RowWith(text, "Fruktvegen 2").empty()) << text;
+    const std::string place = RowWith(text, "Grimo");
+    EXPECT_NE(place.find("5777"), std::string::npos) << text;
+    EXPECT_EQ(typeCount(text, "Europallet wood"), c.Wood) << text;
+    EXPECT_EQ(typeCount(text, "Europallet plastic"), c.Plastic) << text;
+    // "Paller fra produsent", the last value of the sender address's row:
+    // the sum of the pallet-type lines.
+    const std::string addressRow = RowWith(text, "Fruktvegen 2");
+    const std::size_t last = addressRow.find_last_not_of(' ');
+    ASSERT_NE(last, std::string::npos) << text;
+    const std::size_t start = addressRow.find_last_of(' ', last) + 1;
+    EXPECT_EQ(addressRow.substr(start, last + 1 - start), "2") << text;
+    testsupport::CloseClientForms();
+    ++nr;
+    palletNr += 2;
+  }
 }
 
 TEST_F(FraktBrevLoadingThroughTheForm, TheTransportLabelBoxFollowsTheBuyersSalesOrganisation) {

@@ -942,7 +942,10 @@ TEST_F(ManualSortingStation, ANewUserRegistersTwoPalletsAndFinishesTheDelivery) 
       QTest::mouseClick(d->BtnSaveSortering, Qt::LeftButton);
       Settle();
       QPointer<TdBEdit> edit = d->SortingForm;
-      ASSERT_TRUE(edit) << "press " << press;
+      if (!edit) {
+        ADD_FAILURE() << "no sorting form at press " << press;
+        break;
+      }
       EXPECT_EQ(QApplication::activeModalWidget(), edit.data());
       QTest::mouseClick(edit->OKBtn, Qt::LeftButton);
       Settle();
@@ -950,7 +953,9 @@ TEST_F(ManualSortingStation, ANewUserRegistersTwoPalletsAndFinishesTheDelivery) 
       EXPECT_EQ(Stored<TSorteringRecord>(sortings_, finished).Ferdigvare[0].Antall, 13) << "press " << press;
       EXPECT_TRUE(d->BtnFerdig->isEnabled());
     }
-    QTest::mouseClick(d->BtnFerdig, Qt::LeftButton);
+    // A dialog left open would hold the test: without "Sortering ferdig"
+    // on, it is cancelled and the checks below fail.
+    QTest::mouseClick(d->BtnFerdig->isEnabled() ? d->BtnFerdig : d->BtnCancel, Qt::LeftButton);
     done = true;
   });
   QTest::mouseClick(f->BtnFerdig, Qt::LeftButton);

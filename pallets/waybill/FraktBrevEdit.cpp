@@ -418,7 +418,10 @@ void TFraktBrevEdit::LoadFraktBrevNr() {
   const std::int32_t memberFp = memberLoaded_ ? member_->Header.RecNo : Waybill().BuyerFp;
   if (dBFraktBrev->GetFraktBrevNr(memberFp, nr, code, error)) {
     Waybill().FraktBrevNr = nr;
-    Waybill().SupplierKode.set(code);
+    // The code that comes with the number is the member's own number: it is
+    // the sender's code only when that member sends the goods. The buyer's
+    // number never goes into the sender block.
+    if (memberFp > 0 && Waybill().SupplierFp == memberFp) Waybill().SupplierKode.set(code);
     EFraktBrevNr->SetInt(nr);
     EnsureRecNo();
   } else {
