@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "foundation/lib/MyString.h"
+#include "standin/StoreFiles.h"
 #include "standin/TableCatalog.h"
 
 namespace {
@@ -144,7 +145,7 @@ bool TStandInStore::Open(const std::string& file, std::string& error) {
   // lock admits one writer alone), so SQLite need not lock it on every call.
   if (sqlite3_open_v2(file.c_str(), &main_.Db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+                      StoreFilesVfs()) != SQLITE_OK) {
     error = main_.Db ? sqlite3_errmsg(main_.Db) : "out of memory";
     Close();
     return false;
@@ -202,8 +203,8 @@ int TStandInStore::LogGrew(void* store, sqlite3* db, const char* name, int frame
 
 void TStandInStore::StartCheckpoints() {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                      StoreFilesVfs()) != SQLITE_OK) {
     // Without a connection of its own the commits checkpoint themselves.
     if (db) sqlite3_close_v2(db);
     sqlite3_wal_autocheckpoint(main_.Db, kCheckpointFrames);
@@ -259,7 +260,7 @@ std::unique_ptr<TStandInStore::TConnection> TStandInStore::TakeReader() {
   // A connection of this thread's while its scope lasts; SQLite need not
   // lock it either. It never writes (query_only guards that as well).
   if (sqlite3_open_v2(file_.c_str(), &c->Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+                      StoreFilesVfs()) != SQLITE_OK) {
     if (c->Db) sqlite3_close_v2(c->Db);
     return nullptr;
   }
@@ -876,19 +877,30 @@ bool TStandInStore::NextRecord(std::int32_t table, std::int32_t from, std::int32
 
 void TStandInStore::ForEachRecord(
     std::int32_t table, const std::function<bool(std::int32_t, std::string_view)>& visit) {
-  TStmt s(Prepare("SELECT fp, data FROM records WHERE tab = ? ORDER BY fp"));
-  if (!s) return;
-  s.Int(1, table);
-  while (s.Step() == SQLITE_ROW) {
-    const auto fp = static_cast<std::int32_t>(s.ColInt(0));
-    visited_.fetch_add(1, std::memory_order_relaxed);
-    if (!visit(fp, s.ColView(1))) break;
-  }
+  ForEachRecordAfter(table, 0, visit);
 }
+
+namespace {
+// A walk of more records than this through a read of its own reads the
+// file in large pieces.
+constexpr std::int64_t kReadAheadFrom = 4096;
+}  // namespace
 
 void TStandInStore::ForEachRecordAfter(
     std::int32_t table, std::int32_t afterFp,
     const std::function<bool(std::int32_t, std::string_view)>& visit) {
+  // A long walk of a request that only reads reads the file in large
+  // pieces (each page is copied from the piece read last), on its own read
+  // connection and only while the walk lasts (StoreFiles.h).
+  struct TReadAhead {
+    sqlite3* Db = nullptr;
+    ~TReadAhead() {
+      if (Db) sqlite3_file_control(Db, "main", kStoreReadAheadOff, nullptr);
+    }
+  } readAhead;
+  if (InReadScope() && static_cast<std::int64_t>(MaxFp(table)) - afterFp >= kReadAheadFrom &&
+      sqlite3_file_control(Db(), "main", kStoreReadAheadOn, nullptr) == SQLITE_OK)
+    readAhead.Db = Db();
   TStmt s(Prepare("SELECT fp, data FROM records WHERE tab = ? AND fp > ? ORDER BY fp"));
   if (!s) return;
   s.Int(1, table);

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;
 
 constexpr std::int32_t kGrowers = 40;
-constexpr std::int32_t kDeliveries = 45000;
+constexpr std::int32_t kDeliveries = 90000;
 constexpr std::int32_t kDay = 46300;
 
 long long MsSince(TClock::time_point start) {

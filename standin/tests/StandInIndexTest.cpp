@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/lib/MyString.h"
@@ -337,6 +338,53 @@ TEST_F(StoreIndexes, AGrowersLookupReadsOnlyThatGrowersRecords) {
             std::string::npos)
       << steps;
   EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
+}
+
+// A long walk of a read of its own (read in large pieces) keeps its
+// snapshot while every record it has still to read is changed, committed and
+// copied from the log into the file by a checkpoint.
+TEST_F(StoreIndexes, ALongWalkOfAReadKeepsItsSnapshotWhileTheFileIsRewrittenBeneathIt) {
+  constexpr std::int32_t kRecords = 6000;
+  ASSERT_TRUE(store_.Begin());
+  for (std::int32_t fp = 1; fp <= kRecords; ++fp)
+    ASSERT_TRUE(store_.PutRecord(sortings_, fp, Sorting(1 + fp % 50, 46000, "Eple", {fp})));
+  ASSERT_TRUE(store_.Commit());
+  std::int32_t seen = 0, wrong = 0;
+  bool rewritten = false;
+  {
+    TStandInStore::TReadScope scope(store_);
+    ASSERT_TRUE(scope.Ok());
+    store_.ForEachRecord(sortings_, [&](std::int32_t fp, std::string_view data) {
+      ++seen;
+      if (data != Sorting(1 + fp % 50, 46000, "Eple", {fp})) ++wrong;
+      if (fp == 100) {
+        // Another thread (the store's writer) changes every record, in
+        // several commits, and checkpoints the log into the file.
+        std::thread writer([&] {
+          for (std::int32_t from = 1; from <= kRecords; from += 1000) {
+            if (!store_.Begin()) return;
+            for (std::int32_t f = from; f < from + 1000 && f <= kRecords; ++f)
+              if (!store_.PutRecord(sortings_, f, Sorting(999, 47000, "Pære", {f, f}))) return;
+            if (!store_.Commit()) return;
+          }
+          sqlite3* db = nullptr;
+          if (sqlite3_open(file_.c_str(), &db) == SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+          sqlite3_close(db);
+          rewritten = true;
+        });
+        writer.join();
+      }
+      return true;
+    });
+  }
+  EXPECT_TRUE(rewritten);
+  EXPECT_EQ(seen, kRecords);
+  EXPECT_EQ(wrong, 0) << "records read from after the snapshot";
+  // A read begun afterwards sees the new records.
+  std::string data;
+  ASSERT_TRUE(store_.GetRecord(sortings_, 4321, data));
+  EXPECT_EQ(data, Sorting(999, 47000, "Pære", {4321, 4321}));
 }
 
 }  // namespace
