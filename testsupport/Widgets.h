@@ -50,6 +50,33 @@ std::vector<T*> OpenWindows() {
   return out;
 }
 
+// Notes the first paint of a window of kind T (an overview, with its
+// StatusBar and View): what its status line said then and how many lines
+// its grid held.
+template <class T>
+class FirstPaintOf : public QObject {
+ public:
+  FirstPaintOf() { QApplication::instance()->installEventFilter(this); }
+  ~FirstPaintOf() override { QApplication::instance()->removeEventFilter(this); }
+  FirstPaintOf(const FirstPaintOf&) = delete;
+  FirstPaintOf& operator=(const FirstPaintOf&) = delete;
+
+  bool Painted = false;
+  std::string Message;
+  int Lines = -1;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Painted || Event->type() != QEvent::Paint) return false;
+    auto* w = dynamic_cast<T*>(Watched);
+    if (w == nullptr || !w->isWindow()) return false;
+    Painted = true;
+    Message = w->StatusBar->currentMessage().toStdString();
+    Lines = w->View->LineCount();
+    return false;
+  }
+};
+
 // Every label text of a dialog, a line each.
 inline std::string DialogText(QWidget* dialog) {
   std::string text;

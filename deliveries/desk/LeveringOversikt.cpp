@@ -526,7 +526,9 @@ void TLeveringOversikt::RefreshList() {
   StatusPanels[2]->setText(QString::fromStdString(took));
   if (View->ColumnCount() > 1) View->SortByColumn(1, false);
   if (BtnSetProdYear) BtnSetProdYear->setVisible(LevDeskColumn(*View, "¦Prod¦Prod¦¦") >= 0);
-  UpdateSums();
+  // A shown window summed the new lines as they came in (ListChanged); the
+  // sort changes no sum.
+  if (!isVisible()) UpdateSums();
 }
 
 void TLeveringOversikt::Create2(std::int16_t, std::int16_t, std::uint32_t, std::int32_t,
@@ -624,7 +626,8 @@ void TLeveringOversikt::ComboPakkeriChange(int Index) {
 void TLeveringOversikt::FormShow() {
   building_ = false;
   TdBForm::FormShow();
-  RefreshList();
+  // A window the menu opens fetches its list once it has been painted.
+  if (!FirstListPending()) RefreshList();
   // The rights of the buttons, after the levels the show applied.
   const bool sub = LoginProfile.SubPacker, producer = LoginProfile.ProducerLogin;
   const bool innmeld = ProfileHasAccess(3), lev = ProfileHasAccess(4),

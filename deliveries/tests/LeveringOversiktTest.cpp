@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "deliveries/desk/LeveringOversiktCalc.h"
@@ -21,6 +22,7 @@
 #include "records/fields/SproytRecord.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/udBForm.h"
 
 namespace {
 
@@ -311,6 +313,57 @@ TEST_F(LeveringOversikt, TheSumsAreFoundByTitleInEachLanguage) {
   a.ViewNo = 1008;
   f = Open(a);
   EXPECT_EQ(f->LSorted->text().toStdString(), "Sorted kg includes overweight");
+}
+
+// Opened as the menu opens its windows, the overview shows first, painted
+// with "Henter liste …" on its status line and no lines, and fetches its
+// deliveries then, with their sums; closed before its list came, it goes
+// without harm.
+TEST_F(LeveringOversikt, AWindowTheMenuOpensShowsFirstThenItsListComes) {
+  Delivery(1, [](TLeveringRecord& l) {
+    l.AntKasser = 12;
+    InStore(l, {300});
+  });
+  Delivery(2, [](TLeveringRecord& l) {
+    l.AntKasser = 8;
+    InStore(l, {200, 250});
+  });
+  CurrentLan = 1;
+  TScreenArgs a;
+  a.Table = &deliveries_;
+  a.ViewType = LeveringView::ListType;
+  a.ViewNo = 1;
+  a.P1 = 1;
+  a.Text = "111A ";
+  testsupport::FirstPaintOf<TLeveringOversikt> first;
+  delete form_.data();
+  {
+    TListAfterShow afterShow;
+    form_ = new TLeveringOversikt(nullptr, a);
+  }
+  EXPECT_TRUE(form_->FirstListPending());
+  EXPECT_EQ(form_->View->LineCount(), 0);
+  form_->show();
+  ASSERT_TRUE(testsupport::WaitUntil(
+      [&] { return form_ && !form_->FirstListPending() && !form_->View->Receiving(); }));
+  EXPECT_TRUE(first.Painted);
+  EXPECT_EQ(first.Message, "Henter liste, venter på serveren …");
+  EXPECT_EQ(first.Lines, 0);
+  EXPECT_EQ(form_->View->LineCount(), 2);
+  EXPECT_EQ(form_->LPrintKg->text().toStdString(), "Levert 20 kasser / 750 kg");
+  EXPECT_TRUE(form_->StatusBar->currentMessage().isEmpty());
+
+  QPointer<TLeveringOversikt> closed;
+  {
+    TListAfterShow afterShow;
+    closed = new TLeveringOversikt(nullptr, a);
+  }
+  closed->setAttribute(Qt::WA_DeleteOnClose);
+  closed->show();
+  closed->close();
+  Settle();
+  EXPECT_TRUE(closed.isNull());
+  EXPECT_EQ(Open(a)->View->LineCount(), 2);
 }
 
 // A delivery weighed in part has less weighed kg than its store parts hold:

@@ -541,12 +541,13 @@ std::int32_t TStrFpList::AppendListReply(std::string_view Body, TListReplyHead& 
   const std::size_t added = Lines_.size() - firstNew;
   if (added == 0) return 0;
 
-  // Hand the converted body over to the character buffer.
+  // Hand the converted body over to the character buffer (into the room
+  // made for it, when there is).
   std::size_t base = 0;
-  if (Chars_.empty()) {
+  if (Chars_.empty() && Chars_.capacity() < size) {
     Chars_ = std::move(text);
   } else {
-    CompactIfWasteful();
+    if (!Chars_.empty()) CompactIfWasteful();
     base = Chars_.size();
     if (base + size > kMaxChars) {
       Lines_.resize(firstNew);

@@ -484,52 +484,151 @@ std::uint32_t Adler32Of(std::string_view data, std::uint32_t adler) {
   return (b << 16) | a;
 }
 
+namespace {
+
+// A zlib stream inflated in pieces as its bytes become available: the zlib
+// header is checked once two bytes are there, each step inflates what has
+// arrived into at most a given number of further bytes of output, and the
+// end checks the length and the Adler-32 trailer. The output grows piece by
+// piece, never beyond the expected length plus one byte (which shows that
+// the data gives more than announced); the expected length is reserved at
+// once, address space only, so a length that lies costs no memory until
+// data inflates into it.
+class TInflatePieces {
+ public:
+  enum class TStep { NeedInput, Piece, Broken };
+
+  // Inflates with Stream (a raw inflate stream, already reset) into Out.
+  TInflatePieces(z_stream* stream, std::int64_t expectedLength, std::string& out)
+      : zs_(stream), expected_(expectedLength), out_(out) {
+    out_.clear();
+    if (zs_ == nullptr || expected_ < 0) {
+      broken_ = true;
+      return;
+    }
+    out_.reserve(static_cast<std::size_t>(expected_) + 1);
+  }
+  ~TInflatePieces() {
+    if (zs_ != nullptr) {
+      zs_->next_in = nullptr;
+      zs_->next_out = nullptr;
+    }
+  }
+  TInflatePieces(const TInflatePieces&) = delete;
+  TInflatePieces& operator=(const TInflatePieces&) = delete;
+
+  // Inflates from Input (the stream's bytes that have arrived so far, the
+  // same bytes as before and perhaps more) until it is used up or the
+  // stream has ended (NeedInput), until MaxOut more bytes have come out
+  // (Piece: call again), or until the data shows itself broken (Broken).
+  TStep Step(std::string_view input, std::size_t maxOut) {
+    if (broken_) return TStep::Broken;
+    if (ended_) return TStep::NeedInput;
+    if (used_ == 0) {
+      if (input.size() < 2) return TStep::NeedInput;
+      // Deflate with a window of at most 32 KB, a valid check, no preset
+      // dictionary.
+      const auto cmf = static_cast<unsigned char>(input[0]);
+      const auto flg = static_cast<unsigned char>(input[1]);
+      if ((cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 != 0 ||
+          (flg & 0x20) != 0)
+        return Fail();
+      used_ = 2;
+    }
+    std::size_t produced = 0;
+    while (produced < maxOut) {
+      // (With all the input taken, inflate may still hold output for a
+      // step that filled its room.)
+      if (used_ >= input.size() && !lastFull_) return TStep::NeedInput;
+      const std::int64_t room = expected_ + 1 - static_cast<std::int64_t>(out_.size());
+      if (room <= 0) return Fail();
+      const std::size_t step = static_cast<std::size_t>(
+          std::min<std::int64_t>({room, static_cast<std::int64_t>(maxOut - produced), 1 << 20}));
+      const std::size_t before = out_.size();
+      out_.resize(before + step);
+      zs_->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data() + used_));
+      zs_->avail_in = static_cast<uInt>(std::min<std::size_t>(input.size() - used_, UINT_MAX));
+      zs_->next_out = reinterpret_cast<Bytef*>(out_.data() + before);
+      zs_->avail_out = static_cast<uInt>(step);
+      const int rc = inflate(zs_, Z_NO_FLUSH);
+      used_ = static_cast<std::size_t>(reinterpret_cast<const char*>(zs_->next_in) - input.data());
+      const std::size_t got = step - zs_->avail_out;
+      lastFull_ = got == step;
+      out_.resize(before + got);
+      adler_ = Adler32Of(std::string_view(out_.data() + before, got), adler_);
+      produced += got;
+      if (rc == Z_STREAM_END) {
+        ended_ = true;
+        return TStep::NeedInput;
+      }
+      if (rc == Z_BUF_ERROR) {
+        // No progress possible: more input is needed (output room there was).
+        if (got == 0) return TStep::NeedInput;
+        continue;
+      }
+      if (rc != Z_OK) return Fail();
+    }
+    return TStep::Piece;
+  }
+
+  // Whether the whole stream (Input) gave exactly the expected length and
+  // its Adler-32 trailer follows the deflate data.
+  bool Complete(std::string_view input) const {
+    if (broken_ || !ended_ || static_cast<std::int64_t>(out_.size()) != expected_ ||
+        input.size() < used_ + 4)
+      return false;
+    const auto* t = reinterpret_cast<const unsigned char*>(input.data() + used_);
+    const std::uint32_t stored = (std::uint32_t{t[0]} << 24) | (std::uint32_t{t[1]} << 16) |
+                                 (std::uint32_t{t[2]} << 8) | std::uint32_t{t[3]};
+    return stored == adler_;
+  }
+
+ private:
+  TStep Fail() {
+    broken_ = true;
+    return TStep::Broken;
+  }
+
+  z_stream* zs_;
+  std::int64_t expected_;
+  std::string& out_;
+  std::size_t used_ = 0;  // input bytes taken (the header's two included)
+  std::uint32_t adler_ = 1;
+  bool ended_ = false;
+  bool broken_ = false;
+  bool lastFull_ = false;
+};
+
+// A raw inflate stream of its own, for a reply inflated in pieces while the
+// user interface runs between them (where another link's message may use
+// the thread's kept stream).
+struct TOwnInflate {
+  z_stream zs{};
+  bool live = false;
+  TOwnInflate() { live = inflateInit2(&zs, -MAX_WBITS) == Z_OK; }
+  ~TOwnInflate() {
+    if (live) inflateEnd(&zs);
+  }
+  TOwnInflate(const TOwnInflate&) = delete;
+  TOwnInflate& operator=(const TOwnInflate&) = delete;
+  z_stream* Get() { return live ? &zs : nullptr; }
+};
+
+}  // namespace
+
 bool InflateExact(std::string_view compressed, std::int64_t expectedLength, std::string& out) {
   out.clear();
-  if (expectedLength < 0) return false;
-  // The zlib header: deflate with a window of at most 32 KB, a valid check,
-  // no preset dictionary.
-  if (compressed.size() < 2) return false;
-  const auto cmf = static_cast<unsigned char>(compressed[0]);
-  const auto flg = static_cast<unsigned char>(compressed[1]);
-  if ((cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20) != 0)
-    return false;
+  if (expectedLength < 0 || compressed.size() < 2) return false;
   TKeptInflate once;
   z_stream* zs = (t_inflate.alive ? t_inflate : once).Get();
   if (zs == nullptr) return false;
-  zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data() + 2));
-  zs->avail_in = static_cast<uInt>(compressed.size() - 2);
-  // Grow the output as the data inflates, never beyond the expected length
-  // plus one byte (which shows that the data gives more than announced).
-  // The expected length is reserved at once: address space only, so a
-  // length that lies costs no memory until data inflates into it.
-  out.reserve(static_cast<std::size_t>(expectedLength) + 1);
-  int rc = Z_OK;
-  for (;;) {
-    const std::int64_t room = expectedLength + 1 - static_cast<std::int64_t>(out.size());
-    if (room <= 0) break;
-    const std::size_t step = static_cast<std::size_t>(std::min<std::int64_t>(room, 1 << 20));
-    const std::size_t before = out.size();
-    out.resize(before + step);
-    zs->next_out = reinterpret_cast<Bytef*>(out.data() + before);
-    zs->avail_out = static_cast<uInt>(step);
-    rc = inflate(zs, Z_FINISH);
-    const bool full = zs->avail_out == 0;
-    out.resize(before + (step - zs->avail_out));
-    if (rc == Z_OK || (rc == Z_BUF_ERROR && full)) continue;  // more output to come
-    break;  // the end, an error, or input that ended early
+  bool ok;
+  {
+    TInflatePieces pieces(zs, expectedLength, out);
+    ok = pieces.Step(compressed, static_cast<std::size_t>(expectedLength) + 1) !=
+             TInflatePieces::TStep::Broken &&
+         pieces.Complete(compressed);
   }
-  // The Adler-32 of the data follows the deflate stream, most significant
-  // byte first.
-  bool ok = rc == Z_STREAM_END && static_cast<std::int64_t>(out.size()) == expectedLength && zs->avail_in >= 4;
-  if (ok) {
-    const auto* t = zs->next_in;
-    const std::uint32_t stored = (std::uint32_t{t[0]} << 24) | (std::uint32_t{t[1]} << 16) |
-                                 (std::uint32_t{t[2]} << 8) | std::uint32_t{t[3]};
-    ok = stored == Adler32Of(out);
-  }
-  zs->next_in = nullptr;
-  zs->next_out = nullptr;
   if (!ok) out.clear();
   return ok;
 }
@@ -707,6 +806,14 @@ class TStepWait {
     last_ = std::chrono::steady_clock::now();
   }
 
+  // Reports now (between two pieces of work that each take a few
+  // milliseconds).
+  void Pause(std::int64_t received, std::int64_t total) {
+    if (!report_) return;
+    report_(received, total);
+    last_ = std::chrono::steady_clock::now();
+  }
+
   bool Stepped() const { return static_cast<bool>(report_); }
 
  private:
@@ -722,6 +829,10 @@ namespace {
 // The first read of a reply takes up to this many bytes: the header and,
 // for most replies, the whole body with it.
 constexpr std::size_t kFirstRead = 64 * 1024;
+
+// A reply inflated in pieces gives at most this many bytes per piece
+// (a few milliseconds of work).
+constexpr std::size_t kInflatePiece = std::size_t{1} << 20;
 
 // The buffer of the first read, kept per thread.
 struct TKeptFirstRead {
@@ -804,8 +915,13 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
   // lacks: bytes beyond the announced size, already waiting behind it,
   // belong to no reply and show there.
   const bool compressed = Header.Compressed == 1;
+  // A compressed reply read in steps is inflated in pieces as its bytes
+  // arrive, the user interface running between the pieces; its wire bytes
+  // and its zlib stream are its own then (another link's message, sent
+  // while the user interface runs, uses the thread's kept ones).
+  const bool inflateInSteps = compressed && steps.Stepped();
   std::string local;
-  std::string& buffer = compressed ? WireBuffer(local) : data_;
+  std::string& buffer = compressed ? (inflateInSteps ? local : WireBuffer(local)) : data_;
   buffer.clear();
   buffer.reserve(wireBody + 1);
   buffer.append(first + kStreamHeaderSize, std::min(early, wireBody + 1));
@@ -817,6 +933,25 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
     Clear();
     if (compressed) ReleaseIfLarge(buffer);
     return false;
+  };
+  std::unique_ptr<TOwnInflate> ownInflate;
+  std::unique_ptr<TInflatePieces> pieces;
+  if (inflateInSteps) {
+    ownInflate = std::make_unique<TOwnInflate>();
+    pieces = std::make_unique<TInflatePieces>(ownInflate->Get(), bodyLength, data_);
+  }
+  bool inflating = true;
+  // Inflates what has arrived, a piece of output at a time, the user
+  // interface running between the pieces. False when the data is broken.
+  auto inflateArrived = [&] {
+    const std::string_view arrived(buffer.data(), std::min(filled, wireBody));
+    const std::int64_t received = kStreamHeaderSize + static_cast<std::int64_t>(arrived.size());
+    for (;;) {
+      const TInflatePieces::TStep step = pieces->Step(arrived, kInflatePiece);
+      if (step == TInflatePieces::TStep::Broken) return false;
+      if (step == TInflatePieces::TStep::NeedInput) return true;
+      steps.Pause(received, Header.WireSize);
+    }
   };
   while (filled < wireBody) {
     if (reads >= kMaxReads) {
@@ -842,6 +977,9 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
     }
     filled += static_cast<std::size_t>(n);
     total += n;
+    // Data that shows itself broken is inflated no further; the reply is
+    // still read whole, so that the link stays in step.
+    if (pieces && inflating) inflating = inflateArrived();
   }
   if (total > Header.WireSize) {
     // The surplus that has arrived with it counts too.
@@ -859,7 +997,14 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
 
   pos_ = 0;
   if (compressed) {
-    const bool inflated = InflateExact(buffer, bodyLength, data_);
+    bool inflated;
+    if (pieces) {
+      inflated = inflating && inflateArrived() && pieces->Complete(buffer);
+      pieces.reset();
+      if (!inflated) data_.clear();
+    } else {
+      inflated = InflateExact(buffer, bodyLength, data_);
+    }
     ReleaseIfLarge(buffer);
     if (!inflated) {
       DebugError("TNEtStream.Receive: Error decompressing " + std::to_string(Header.WireSize) + " to " +

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <cmath>
+#include <climits>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,29 @@ bool ValidBuffer(const void* buffer, std::int32_t size) {
 
 void ZeroFill(void* buffer, std::int32_t size) {
   if (buffer != nullptr && size > 0) std::memset(buffer, 0, static_cast<std::size_t>(size));
+}
+
+// Makes room in List for the lines of a reply's entries (Lines, behind its
+// two texts) and for their texts in UTF-8 before they are decoded in pieces
+// of about Piece bytes: a list that grew piece by piece would copy itself
+// into fresh memory at each doubling, in one long step each time. The
+// entries are counted as the decode finds them (a text up to its NUL, then
+// ten bytes); a Windows-1252 byte above 127 takes at most three bytes in
+// UTF-8, and each piece brings two empty texts of its own.
+void ReserveForListReply(TStrFpList& List, std::string_view Lines, std::size_t Piece) {
+  std::size_t entries = 0;
+  for (std::size_t at = 0; at < Lines.size();) {
+    const void* nul = std::memchr(Lines.data() + at, 0, Lines.size() - at);
+    if (nul == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(nul) - Lines.data()) + 11;
+    if (at > Lines.size()) break;
+    ++entries;
+  }
+  std::size_t high = 0;
+  for (const char c : Lines) high += static_cast<unsigned char>(c) >> 7;
+  const std::size_t pieces = Lines.size() / std::max<std::size_t>(Piece, 1) + 2;
+  List.Reserve(static_cast<std::int32_t>(std::min<std::size_t>(entries, INT32_MAX)),
+               Lines.size() + 2 * high + 2 * pieces);
 }
 
 // The total width in characters of a grid whose columns are fitted to its
@@ -93,6 +117,7 @@ bool TLink::DecodeListInSteps(TFieldStream& Stream, TStrFpList& List, const TDec
     // own behind two empty texts; the first incomplete entry ends them.
     const std::string_view lines = RestOf(Stream);
     const std::size_t size = lines.size();
+    ReserveForListReply(List, lines, piece);
     std::string part;
     auto last = std::chrono::steady_clock::now();
     std::size_t from = 0;

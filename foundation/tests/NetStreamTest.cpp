@@ -316,6 +316,65 @@ TEST_F(NetStream, ReceivesPlainAndCompressedBodiesLargerThanOneChunk) {
   }
 }
 
+TEST_F(NetStream, CompressedReplyReadInStepsIsInflatedInPiecesWithProgressBetweenThem) {
+  // 8 MB of list lines that compress to a few kilobytes: the whole reply is
+  // there at once, and its inflating is what takes the time.
+  std::string body;
+  for (int i = 0; body.size() < 8u * 1024 * 1024; ++i)
+    body += "Levering " + std::to_string(i % 100) + "\r" + std::to_string(i % 7) + '\0';
+  peer.SetDefault(ScriptedPeer::Serve([&](const PeerFrame& req) {
+    return PeerReply::Of(req.header.Command + 1, body, true);
+  }));
+  TClientSocket socket;
+  auto ss = ConnectStream(socket, peer.Port());
+  TNetStream m(41, false);
+  std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+  m.OnReceiving = [&](std::int64_t received, std::int64_t total) { reports.emplace_back(received, total); };
+  ASSERT_TRUE(m.Transact(*ss)) << AllErrors();
+  EXPECT_EQ(m.Header.Compressed, 1);
+  EXPECT_EQ(m.Position(), 0);
+  EXPECT_EQ(m.Bytes(), body);
+  // Once the header was in, the user interface ran between the pieces of
+  // about a megabyte each, every report telling the bytes that had arrived
+  // of the whole (before it, the whole is not known yet: -1).
+  std::size_t afterHeader = 0;
+  for (const auto& [received, total] : reports) {
+    if (total < 0) continue;
+    ++afterHeader;
+    EXPECT_EQ(total, m.Header.WireSize);
+    EXPECT_LE(received, total);
+  }
+  EXPECT_LT(m.Header.WireSize, 1024 * 1024);
+  EXPECT_GE(afterHeader, 7u);
+}
+
+TEST_F(NetStream, BrokenCompressedReplyReadInStepsFailsAndLeavesTheLinkInStep) {
+  // A zlib header, then bytes that are no deflate data; the next request
+  // gets its own reply whole.
+  std::string broken = "\x78\x9C";
+  broken += std::string(200000, '\xFF');
+  int n = 0;
+  peer.SetDefault(ScriptedPeer::Serve([&](const PeerFrame&) {
+    if (n++ == 0) return PeerReply::Raw(Raw(28 + 1000000, 28 + static_cast<std::int32_t>(broken.size()), 1, broken));
+    return PeerReply::Of(9, "ok", true);
+  }));
+  TClientSocket socket;
+  auto ss = ConnectStream(socket, peer.Port());
+  TNetStream m(3, false);
+  m.OnReceiving = [](std::int64_t, std::int64_t) {};
+  EXPECT_FALSE(m.Transact(*ss));
+  EXPECT_EQ(m.Size(), 0);
+  EXPECT_TRUE(HasError("TNEtStream.Receive: Error decompressing " + std::to_string(28 + broken.size()) +
+                      " to 1000028, aborting"))
+      << AllErrors();
+
+  TNetStream next(3, false);
+  next.OnReceiving = [](std::int64_t, std::int64_t) {};
+  ASSERT_TRUE(next.Transact(*ss)) << AllErrors();
+  EXPECT_EQ(next.Header.Result, 9);
+  EXPECT_EQ(next.Bytes(), "ok");
+}
+
 TEST_F(NetStream, ReplyLongerThanAnnouncedIsDrainedAndFails) {
   // 100 bytes more than WireSize says (38 announced, 138 sent), then a good reply to the next request.
   int n = 0;

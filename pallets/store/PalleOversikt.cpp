@@ -239,7 +239,8 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
     BtnVelg->hide();
   }
   building_ = false;
-  if (firstRefresh_) Refresh();
+  // A window the menu opens fetches its list once it has been painted.
+  if (firstRefresh_ && !PutOffFirstList()) Refresh();
   // Opened some 260 pixels down (the pallets by date): it ends on a laptop's
   // screen.
   resize(std::max(width(), 1100), std::max(height(), 480));

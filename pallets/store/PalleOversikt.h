@@ -116,6 +116,8 @@ class TPalleOversikt : public TdBForm {
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
+  // The first refresh of a window the menu opened, once it is painted.
+  void FirstListAfterShow() override { Refresh(); }
   // For descendants that refresh in their own way: the overview built from
   // the screen's arguments without its first refresh.
   struct TNoFirstRefresh {};

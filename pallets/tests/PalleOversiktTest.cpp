@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <map>
@@ -45,6 +46,7 @@
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -107,7 +109,8 @@ class PalleOversiktForm : public testsupport::AdminSession {
   }
   TPalleRecord Stored_(std::int32_t Fp) { return Stored<TPalleRecord>(palle_, Fp); }
 
-  TPalleOversikt* OpenMenuScreen(const std::string& Filter, std::vector<std::string> Options) {
+  TPalleOversikt* OpenMenuScreen(const std::string& Filter, std::vector<std::string> Options,
+                                 bool SettleAfter = true) {
     TScreenArgs a;
     a.Table = &palle_;
     a.ViewType = 1002;
@@ -121,7 +124,7 @@ class PalleOversiktForm : public testsupport::AdminSession {
     a.Options = std::move(Options);
     auto* form = dynamic_cast<TPalleOversikt*>(OpenScreen("TPalleOversikt", nullptr, a));
     EXPECT_NE(form, nullptr) << "the screen is the store overview";
-    Settle();
+    if (SettleAfter) Settle();
     return form;
   }
 
@@ -576,3 +579,43 @@ TEST_F(PalleOversiktForm, TheLineAfterASaveIsTheLineAfterOppdater) {
 }
 
 }  // namespace
+
+// Opened as the menu opens its windows, the overview shows first, painted
+// with "Fetching list …" on its status line and no lines, and fetches its
+// pallets then, sorted as ever; closed before its list came, it goes
+// without harm and the next one gets its list.
+TEST_F(PalleOversiktForm, AWindowTheMenuOpensShowsFirstThenItsListComes) {
+  const std::int32_t a = Pallet(41, 40), b = Pallet(42, 20);
+  testsupport::FirstPaintOf<TPalleOversikt> first;
+  TPalleOversikt* form = nullptr;
+  {
+    TListAfterShow afterShow;
+    form = OpenMenuScreen("LE", {});
+  }
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !form->FirstListPending() && !form->View->Receiving(); }));
+  EXPECT_TRUE(first.Painted);
+  EXPECT_EQ(first.Message, "Fetching list, waiting for the server …");
+  EXPECT_EQ(first.Lines, 0);
+  EXPECT_EQ(Listed(form), (std::set<std::int32_t>{a, b}));
+  EXPECT_EQ(form->View->Cell(0, 2), "42") << "sorted by pallet number, highest first";
+  EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());
+
+  QPointer<TPalleOversikt> closed;
+  {
+    TListAfterShow afterShow;
+    closed = OpenMenuScreen("LE", {}, false);
+  }
+  ASSERT_FALSE(closed.isNull());
+  EXPECT_TRUE(closed->FirstListPending());
+  closed->close();
+  Settle();
+  EXPECT_TRUE(closed.isNull() || !closed->isVisible());
+  if (closed) {
+    EXPECT_EQ(closed->View->LineCount(), 0) << "a window closed first fetches nothing";
+  }
+
+  TPalleOversikt* again = OpenMenuScreen("LE", {});
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Listed(again), (std::set<std::int32_t>{a, b}));
+}

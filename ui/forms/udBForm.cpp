@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "foundation/entity/MyList.h"
@@ -154,13 +155,9 @@ void TdBForm::InitOverview(std::int16_t ViewType, std::int16_t OversiktNr, std::
 
   // 6: the lines; a window the menu opens shows first and fetches them
   // then.
-  if (TListAfterShow::Active() && !isVisible()) {
-    firstListPending_ = true;
-    StatusBar->showMessage(QString::fromStdString(ListProgressText(0, -1)));
-  } else {
+  if (!PutOffFirstList())
     Create2(ctl.ViewType, static_cast<std::int16_t>(ctl.OversiktNr), ctl.RecMask, ctl.L1, ctl.L2,
             ctl.L3, ctl.AStr);
-  }
 
   // 7: rights and the text and documents buttons.
   if ((table_ && table_->OfficeOnly) || ReadOnlyView) {
@@ -209,17 +206,64 @@ TListAfterShow::TListAfterShow() { ++listAfterShowDepth; }
 TListAfterShow::~TListAfterShow() { --listAfterShowDepth; }
 bool TListAfterShow::Active() { return listAfterShowDepth > 0; }
 
+namespace {
+
+// The longest a shown overview waits for its window's first paint before it
+// fetches its first list anyway (a window the system never exposes, hidden
+// behind others, is never painted).
+constexpr int kFirstListLatestMs = 250;
+
+// Runs Then once Window has been painted for the first time (queued behind
+// that paint), and goes.
+class TAfterFirstPaint : public QObject {
+ public:
+  TAfterFirstPaint(QWidget* Window, std::function<void()> Then)
+      : QObject(Window), window_(Window), then_(std::move(Then)) {
+    Window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == window_ && Event->type() == QEvent::Paint && then_) {
+      window_->removeEventFilter(this);
+      QTimer::singleShot(0, window_, std::move(then_));
+      then_ = nullptr;
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void()> then_;
+};
+
+}  // namespace
+
 void TdBForm::showEvent(QShowEvent* Event) {
   TViewForm::showEvent(Event);
   if (!firstListPending_) return;
-  // After the window has been painted once with its status line.
-  QTimer::singleShot(0, this, [this] { FetchFirstList(); });
+  // After the window has been painted once with its status line (calls
+  // queued on the window go with it).
+  new TAfterFirstPaint(this, [this] { FetchFirstList(); });
+  QTimer::singleShot(kFirstListLatestMs, this, [this] { FetchFirstList(); });
+}
+
+bool TdBForm::PutOffFirstList() {
+  if (!TListAfterShow::Active() || isVisible()) return false;
+  firstListPending_ = true;
+  StatusBar->showMessage(QString::fromStdString(ListProgressText(0, -1)));
+  return true;
 }
 
 void TdBForm::FetchFirstList() {
   if (!firstListPending_ || !isVisible()) return;
   firstListPending_ = false;
   repaint();
+  FirstListAfterShow();
+}
+
+void TdBForm::FirstListAfterShow() {
   const TViewCtl ctl = View->ViewCtl;
   Create2(ctl.ViewType, static_cast<std::int16_t>(ctl.OversiktNr), ctl.RecMask, ctl.L1, ctl.L2,
           ctl.L3, ctl.AStr);

@@ -150,6 +150,14 @@ class TdBForm : public TViewForm {
                     std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& AStr,
                     std::int32_t Option);
   void showEvent(QShowEvent* Event) override;
+  // For an overview that fetches its first list itself: true when its
+  // window is being opened so that it shows first (see TListAfterShow); the
+  // status line then says "Henter liste …" and FirstListAfterShow runs once
+  // the window has been shown and painted. False: fetch it now.
+  bool PutOffFirstList();
+  // Fetches the list put off until the window was shown: Create2 with the
+  // grid's view values; an overview with a fetch of its own overrides it.
+  virtual void FirstListAfterShow();
 
  public:
   // Whether the first list is still to be fetched (the window shown first).
