@@ -350,7 +350,8 @@ TEST_F(LeveringOversikt, AWindowTheMenuOpensShowsFirstThenItsListComes) {
   EXPECT_EQ(first.Message, "Henter liste, venter på serveren …");
   EXPECT_EQ(first.Lines, 0);
   EXPECT_EQ(form_->View->LineCount(), 2);
-  EXPECT_EQ(form_->LPrintKg->text().toStdString(), "Levert 20 kasser / 750 kg");
+  // Delivered: the two deliveries' 200 kg each, not their 750 kg in store.
+  EXPECT_EQ(form_->LPrintKg->text().toStdString(), "Levert 20 kasser / 400 kg");
   EXPECT_TRUE(form_->StatusBar->currentMessage().isEmpty());
 
   QPointer<TLeveringOversikt> closed;
