@@ -1088,200 +1088,146 @@ void TStandInServer::WriteLine(TFieldStream& out, const std::string& text, std::
   out.WriteInt32(0);
 }
 
-TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
-  const std::int16_t viewType = in.I16();
-  const std::int16_t oversiktNr = in.I16();
-  std::int32_t recMask = in.I32();
-  const std::int32_t l1 = in.I32();
-  const std::int32_t l2 = in.I32();
-  const std::int32_t l3 = in.I32();
-  const std::string filter = in.Text();
-  TReply r;
-  const TTableDef* def = DefOf(t);
-  if (!in.ok || !def) {
-    r.Body = EmptyList();
-    return r;
-  }
-  if (recMask == 0) recMask = 1;
-  // The filter: every part of the text between bars must occur in the line
-  // (a search, view type 3, names its field in the first part).
+// The words a list's lines must hold: every part of the filter text between
+// bars (a search, view type 3, names its field in the first part).
+namespace {
+
+std::vector<std::string> ListFilterWords(const std::string& filter, std::int16_t viewType) {
   std::vector<std::string> words;
-  {
-    std::string rest = filter;
-    bool skip = viewType == ListView::Search && rest.find('|') != std::string::npos;
-    while (true) {
-      const std::size_t bar = rest.find('|');
-      std::string part = TrimText(rest.substr(0, bar));
-      if (!skip && !part.empty()) words.push_back(UpperText(part));
-      skip = false;
-      if (bar == std::string::npos) break;
-      rest = rest.substr(bar + 1);
-    }
+  std::string rest = filter;
+  bool skip = viewType == ListView::Search && rest.find('|') != std::string::npos;
+  while (true) {
+    const std::size_t bar = rest.find('|');
+    std::string part = TrimText(rest.substr(0, bar));
+    if (!skip && !part.empty()) words.push_back(UpperText(part));
+    skip = false;
+    if (bar == std::string::npos) break;
+    rest = rest.substr(bar + 1);
   }
-  // The code lists of the code table (the lookups and the code lists of the
-  // link) name their category, master category and master code in the
-  // filter instead of words to search for.
-  const bool codeList =
-      t.Name == "FK" && (viewType == ListView::Lookup || viewType == FKView::LinkCodeListType);
+  return words;
+}
+
+}  // namespace
+
+// What a walk over a table's records keeps of each record, and how it
+// makes the record's line.
+struct TStandInServer::TListWalk {
+  explicit TListWalk(const TListRequest& ask) : Ask(ask) {}
+  const TListRequest& Ask;
+  std::vector<std::string> Words;
+  bool CodeList = false;
+  bool UserLogPeriod = false;
+  bool MessagePeriod = false;
+  TListPredicate Predicate;
+  bool OwnOnly = false;
+  const TRecordHooks* Hooks = nullptr;
+  TFunctionContext* Context = nullptr;
+  TListNarrowing Narrowing;
+  TLineBuilder* Builder = nullptr;
+
   // The period lists of the login log and of the message log: the logins
   // from the first day (L1) to the last (L2) of one user (L3, 0 for all),
   // the messages sent from L1 to L2.
-  const bool userLogPeriod = viewType == UserLogView::PeriodType && t.Name == "UserLog";
-  const bool messagePeriod = viewType == MeldingView::PeriodType && t.Name == "Melding";
-  auto inPeriod = [&](std::string_view data) {
-    if (userLogPeriod) return UserLogInPeriod(data, l1, l2, l3);
-    if (messagePeriod) {
+  bool InPeriod(std::string_view data) const {
+    if (UserLogPeriod) return UserLogInPeriod(data, Ask.L1, Ask.L2, Ask.L3);
+    if (MessagePeriod) {
       double sent = 0;
       constexpr std::size_t kSentAt = offsetof(TMeldingRecord, SentAt);
       if (data.size() >= kSentAt + sizeof sent)
         std::memcpy(&sent, data.data() + kSentAt, sizeof sent);
       const auto day = static_cast<std::int32_t>(std::floor(sent));
-      return !((l1 > 0 && day < l1) || (l2 > 0 && day > l2));
+      return !((Ask.L1 > 0 && day < Ask.L1) || (Ask.L2 > 0 && day > Ask.L2));
     }
     return true;
-  };
-  // A list a module works out itself (a summary over other tables): for
-  // the logins that may list the whole table, and for those that list only
-  // their own records when the builder keeps to the login's own member;
-  // the others get the lines of their own records.
+  }
+};
+
+// A list a module works out itself (a summary over other tables): for the
+// logins that may list the whole table, and for those that list only their
+// own records when the builder keeps to the login's own member. True when
+// the reply is made.
+bool TStandInServer::AnswerBuiltList(TSession& s, const TRegisteredTable& t,
+                                     const TListRequest& ask, TReply& r) {
   TListReach reach = TListReach::Office;
-  const TListBuilder build = FindListBuilder(t.Name, viewType, &reach);
+  const TListBuilder build = FindListBuilder(t.Name, ask.ViewType, &reach);
   const bool builtForLogin =
       OfficeRuleAllows(s.Rights, t.Name, TRightsAction::List) ||
       (reach == TListReach::OwnRecords && TableRefusal(s.Rights, t.Name, TRightsAction::List).empty());
-  if (build && builtForLogin) {
-    TListRequest request;
-    request.ViewType = viewType;
-    request.ViewNo = oversiktNr;
-    request.RecMask = recMask;
-    request.L1 = l1;
-    request.L2 = l2;
-    request.L3 = l3;
-    request.Filter = filter;
-    TBuiltList built;
-    // The reply begins with the header of the builder's columns; lines
-    // added through the list's sink follow at once, the lines it keeps
-    // after them.
-    std::string body;
-    bool headed = false;
-    std::string text;
-    auto writeHead = [&](const TBuiltList& list) {
-      if (headed) return;
-      TViewDef builtView;
-      builtView.Fields = list.Columns;
-      TReplyStream head;
-      head.WriteText("00");
-      head.WriteText(ViewHeader(builtView));
-      body = head.Take();
-      headed = true;
-    };
-    auto append = [&](const TBuiltList& list, const TBuiltListLine& line) {
-      writeHead(list);
-      text.clear();
-      for (std::size_t i = 0; i < line.Cells.size(); ++i) {
-        if (i > 0) text += '\r';
-        text += Utf8ToCp1252(line.Cells[i]);
-      }
-      AppendWireLine(body, text, line.Fp, line.Flags, line.Tag);
-    };
-    built.Sink = append;
-    if (build(*NewListContext(s, &t, viewType), request, built)) {
-      writeHead(built);
-      for (const auto& line : built.Lines) append(built, line);
+  if (!build || !builtForLogin) return false;
+  TListRequest request = ask;
+  TBuiltList built;
+  // The reply begins with the header of the builder's columns; lines
+  // added through the list's sink follow at once, the lines it keeps
+  // after them.
+  std::string body;
+  bool headed = false;
+  std::string text;
+  auto writeHead = [&](const TBuiltList& list) {
+    if (headed) return;
+    TViewDef builtView;
+    builtView.Fields = list.Columns;
+    TReplyStream head;
+    head.WriteText("00");
+    head.WriteText(ViewHeader(builtView));
+    body = head.Take();
+    headed = true;
+  };
+  auto append = [&](const TBuiltList& list, const TBuiltListLine& line) {
+    writeHead(list);
+    text.clear();
+    for (std::size_t i = 0; i < line.Cells.size(); ++i) {
+      if (i > 0) text += '\r';
+      text += Utf8ToCp1252(line.Cells[i]);
+    }
+    AppendWireLine(body, text, line.Fp, line.Flags, line.Tag);
+  };
+  built.Sink = append;
+  if (!build(*NewListContext(s, &t, ask.ViewType), request, built)) return false;
+  writeHead(built);
+  for (const auto& line : built.Lines) append(built, line);
+  r.Result = 1;
+  r.Body = std::move(body);
+  return true;
+}
+
+// The kept reply of the same list, when it is still current.
+bool TStandInServer::AnswerKeptList(const TListCacheEntry& key, TReply& r) {
+  std::lock_guard<std::mutex> g(listCacheMutex_);
+  for (auto& e : listCache_) {
+    if (e.Table == key.Table && e.View == key.View && e.Mask == key.Mask && e.Stamp == key.Stamp &&
+        e.Format == key.Format) {
+      e.LastUse = ++listCacheUses_;
       r.Result = 1;
-      r.Body = std::move(body);
-      return r;
+      r.Shared = e.Body;
+      return true;
     }
   }
-  const TViewDef& view = ViewOf(*def, oversiktNr);
-  // The module's own filter of this list, and its rule on who may see which
-  // records.
-  const TRecordHooks* hooks = FindRecordHooks(t.Name);
-  const TListFilter listFilter = FindListFilter(t.Name, viewType);
-  std::unique_ptr<TFunctionContext> context;
-  TListPredicate predicate;
-  // The indexed values every line holds, when the filter names them: only
-  // those records are read.
-  TListNarrowing narrowing;
-  if (listFilter)
-    context = NewListContext(s, &t, viewType);
-  else if (hooks)
-    context = NewContext(s, &t);
-  if (listFilter) {
-    TListRequest request;
-    request.ViewType = viewType;
-    request.ViewNo = oversiktNr;
-    request.RecMask = recMask;
-    request.L1 = l1;
-    request.L2 = l2;
-    request.L3 = l3;
-    request.Filter = filter;
-    predicate = listFilter(*context, request);
-    narrowing = request.Narrowing;
-    words.clear();
-  }
-  // Records an outside login reaches one by one (its own): the rights
-  // table decides each line.
-  const bool ownOnly = !OfficeRuleAllows(s.Rights, t.Name, TRightsAction::List);
-  const bool guarded = (hooks && hooks->Allow) || ownOnly;
-  // A list of whole records (no words to search for, not a code list) is
-  // kept once built and answered again as it is while nothing it was made
-  // from has changed: the table's records, the attached texts when the view
-  // marks them, and the system formats of its number and date cells.
-  const bool marksTexts =
-      t.TextKey > 0 && std::any_of(view.Fields.begin(), view.Fields.end(),
-                                   [](const TViewField& f) { return f.Source == 'X'; });
-  const std::size_t viewIndex = static_cast<std::size_t>(&view - def->Views.data());
-  const std::int32_t mask = recMask & 3;
-  TStoreStamp stamp;
-  bool keep = words.empty() && !codeList && !userLogPeriod && !messagePeriod && !listFilter &&
-              !guarded && store_.ChangeStamp(t.No, marksTexts, stamp);
-  const std::string format = keep ? FormatKey() : std::string();
-  if (keep) {
-    std::lock_guard<std::mutex> g(listCacheMutex_);
-    for (auto& e : listCache_) {
-      if (e.Table == t.No && e.View == viewIndex && e.Mask == mask && e.Stamp == stamp &&
-          e.Format == format) {
-        e.LastUse = ++listCacheUses_;
-        r.Result = 1;
-        r.Shared = e.Body;
-        return r;
-      }
-    }
-  }
-  TReplyStream out;
-  out.WriteText("00");
-  out.WriteText(ViewHeader(view));
-  if (std::count_if(def->Views.begin(), def->Views.end(),
-                    [](const TViewDef& v) { return v.Number == 0; }) > 1)
-    for (const auto& v : def->Views)
-      if (v.Number == 0) WriteLine(out, v.Name, -1);
-  // The attached-text mark: the owners that have a text, looked up once.
-  std::vector<std::int32_t> textOwners;
-  if (t.TextKey > 0 &&
-      std::any_of(view.Fields.begin(), view.Fields.end(), [](const TViewField& f) { return f.Source == 'X'; }))
-    textOwners = store_.TextOwnerFps(t.TextKey);
-  TLineBuilder builder(view, t.RecordSize, [&](std::int32_t fp) {
-    return std::binary_search(textOwners.begin(), textOwners.end(), fp);
-  });
+  return false;
+}
+
+// Walks the table's records (or those the narrowing names) and appends the
+// line of each record the list keeps to the body. The walk pauses when
+// other requests wait (and goes on after them from the record where it
+// stopped; Paused tells); a body past the reply limit ends it.
+TStandInServer::TListWalkEnd TStandInServer::WalkList(TSession& s, const TRegisteredTable& t,
+                                                      const TListWalk& w, std::string& body,
+                                                      bool& paused) {
   // Each record's line is made in the builder's buffer and appended to the
   // body; no record is copied. Once some records have been seen, the body
   // is reserved at the size they promise for the whole table (address space
   // only), so that a long list is not copied again and again as it grows.
-  std::string body = out.Take();
   const std::size_t front = body.size();
   // (A narrowed list reads the records its index names: as many as the
   // index counts.)
   std::int64_t promised = -1;
-  if (narrowing.Set) promised = store_.CountRecordsWhere(t.No, narrowing.Field, narrowing.Range);
+  if (w.Narrowing.Set) promised = store_.CountRecordsWhere(t.No, w.Narrowing.Field, w.Narrowing.Range);
   if (promised < 0) promised = std::max(store_.MaxFp(t.No), 0);
   const auto records = static_cast<std::size_t>(promised);
   std::size_t seen = 0;
-  // The walk pauses when other requests wait (and goes on after them from
-  // the record where it stopped); a body past the reply limit ends it.
   std::int32_t after = 0;
-  bool paused = false, interrupted = true, tooLong = false;
+  bool interrupted = true, tooLong = false;
   const auto maxBody = static_cast<std::size_t>(limits_.MaxReplyBytes);
+  const std::int32_t recMask = w.Ask.RecMask;
   auto visit = [&](std::int32_t fp, std::string_view data) {
     if ((seen & 63) == 63 && YieldDue()) {
       interrupted = true;
@@ -1304,93 +1250,189 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     }
     const bool active = !data.empty() && (static_cast<std::uint8_t>(data[0]) & kFlagActive);
     if (!((active && (recMask & 1)) || (!active && (recMask & 2)))) return true;
-    if (codeList && !StandInCodeListMatches(data, filter)) return true;
-    if (!inPeriod(data)) return true;
-    if (predicate && !predicate(fp, data)) return true;
-    if (ownOnly && !RecordRefusal(s.Rights, t.Name, TRightsAction::List, fp, data).empty())
+    if (w.CodeList && !StandInCodeListMatches(data, w.Ask.Filter)) return true;
+    if (!w.InPeriod(data)) return true;
+    if (w.Predicate && !w.Predicate(fp, data)) return true;
+    if (w.OwnOnly && !RecordRefusal(s.Rights, t.Name, TRightsAction::List, fp, data).empty())
       return true;
-    if (hooks && hooks->Allow && !hooks->Allow(*context, TRecordAccess::Read, fp, data).empty())
+    if (w.Hooks && w.Hooks->Allow &&
+        !w.Hooks->Allow(*w.Context, TRecordAccess::Read, fp, data).empty())
       return true;
-    const std::string& line = builder.Build(data);
-    if (!codeList && !words.empty()) {
+    const std::string& line = w.Builder->Build(data);
+    if (!w.CodeList && !w.Words.empty()) {
       const std::string upper = UpperText(Cp1252ToUtf8(line));
-      for (const auto& w : words)
-        if (upper.find(w) == std::string::npos) return true;
+      for (const auto& word : w.Words)
+        if (upper.find(word) == std::string::npos) return true;
     }
     AppendWireLine(body, line, fp);
     return true;
   };
   while (interrupted) {
     interrupted = false;
-    if (narrowing.Set)
-      store_.ForEachRecordWhere(t.No, narrowing.Field, narrowing.Range, visit, after);
+    if (w.Narrowing.Set)
+      store_.ForEachRecordWhere(t.No, w.Narrowing.Field, w.Narrowing.Range, visit, after);
     else
       store_.ForEachRecordAfter(t.No, after, visit);
     if (interrupted && YieldToWaiting()) {
       paused = true;
       // Logged out meanwhile: the list is not finished.
-      if (!s.LoggedIn) {
-        r.Body = EmptyList();
-        return r;
-      }
+      if (!s.LoggedIn) return TListWalkEnd::LoggedOut;
     } else if (interrupted) {
       ++seen;  // not paused: the walk goes on at once
     }
   }
-  if (tooLong || body.size() > maxBody) {
-    Log("list of " + t.Name + " for connection " + std::to_string(s.Id) +
-        " refused: its reply is above the limit of " + std::to_string(limits_.MaxReplyBytes) +
-        " bytes");
+  if (tooLong || body.size() > maxBody) return TListWalkEnd::TooLong;
+  return TListWalkEnd::Done;
+}
+
+// Keeps a finished list for the next request, when it is small enough, and
+// answers it: the oldest entries give way to stay within the budget, and an
+// entry of the same list is replaced.
+void TStandInServer::KeepList(const TListCacheEntry& key, std::string body, TReply& r) {
+  if (body.size() > kListCacheBytes) {
+    r.Body = std::move(body);
+    return;
+  }
+  auto shared = std::make_shared<const TSharedReplyBody>(std::move(body));
+  std::lock_guard<std::mutex> g(listCacheMutex_);
+  // A reader beside this one may have kept the same list from a newer
+  // snapshot meanwhile: the newer one stays.
+  for (const auto& e : listCache_) {
+    if (e.Table == key.Table && e.View == key.View && e.Mask == key.Mask &&
+        e.Format == key.Format && e.Stamp.Own > key.Stamp.Own) {
+      r.Shared = std::move(shared);
+      return;
+    }
+  }
+  std::erase_if(listCache_, [&](const TListCacheEntry& e) {
+    return e.Table == key.Table && e.View == key.View && e.Mask == key.Mask;
+  });
+  std::size_t held = shared->Bytes().size();
+  for (const auto& e : listCache_) held += e.Body->Bytes().size();
+  while (held > kListCacheBytes && !listCache_.empty()) {
+    auto oldest = std::min_element(listCache_.begin(), listCache_.end(),
+                                   [](const TListCacheEntry& a, const TListCacheEntry& b) {
+                                     return a.LastUse < b.LastUse;
+                                   });
+    held -= oldest->Body->Bytes().size();
+    listCache_.erase(oldest);
+  }
+  TListCacheEntry e = key;
+  e.Body = shared;
+  e.LastUse = ++listCacheUses_;
+  listCache_.push_back(std::move(e));
+  r.Shared = std::move(shared);
+}
+
+TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
+  TListRequest ask;
+  ask.ViewType = in.I16();
+  ask.ViewNo = in.I16();
+  ask.RecMask = in.I32();
+  ask.L1 = in.I32();
+  ask.L2 = in.I32();
+  ask.L3 = in.I32();
+  ask.Filter = in.Text();
+  const std::int16_t viewType = ask.ViewType;
+  TReply r;
+  const TTableDef* def = DefOf(t);
+  if (!in.ok || !def) {
     r.Body = EmptyList();
     return r;
+  }
+  if (ask.RecMask == 0) ask.RecMask = 1;
+  TListWalk w(ask);
+  w.Words = ListFilterWords(ask.Filter, viewType);
+  // The code lists of the code table (the lookups and the code lists of the
+  // link) name their category, master category and master code in the
+  // filter instead of words to search for.
+  w.CodeList =
+      t.Name == "FK" && (viewType == ListView::Lookup || viewType == FKView::LinkCodeListType);
+  w.UserLogPeriod = viewType == UserLogView::PeriodType && t.Name == "UserLog";
+  w.MessagePeriod = viewType == MeldingView::PeriodType && t.Name == "Melding";
+  // A list a module works out itself; the logins it is not made for get
+  // the lines of their own records.
+  if (AnswerBuiltList(s, t, ask, r)) return r;
+  const TViewDef& view = ViewOf(*def, ask.ViewNo);
+  // The module's own filter of this list, and its rule on who may see which
+  // records.
+  w.Hooks = FindRecordHooks(t.Name);
+  const TListFilter listFilter = FindListFilter(t.Name, viewType);
+  std::unique_ptr<TFunctionContext> context;
+  if (listFilter)
+    context = NewListContext(s, &t, viewType);
+  else if (w.Hooks)
+    context = NewContext(s, &t);
+  w.Context = context.get();
+  if (listFilter) {
+    // The indexed values every line holds, when the filter names them:
+    // only those records are read.
+    TListRequest request = ask;
+    w.Predicate = listFilter(*context, request);
+    w.Narrowing = request.Narrowing;
+    w.Words.clear();
+  }
+  // Records an outside login reaches one by one (its own): the rights
+  // table decides each line.
+  w.OwnOnly = !OfficeRuleAllows(s.Rights, t.Name, TRightsAction::List);
+  const bool guarded = (w.Hooks && w.Hooks->Allow) || w.OwnOnly;
+  // A list of whole records (no words to search for, not a code list) is
+  // kept once built and answered again as it is while nothing it was made
+  // from has changed: the table's records, the attached texts when the view
+  // marks them, and the system formats of its number and date cells.
+  const bool marksTexts =
+      t.TextKey > 0 && std::any_of(view.Fields.begin(), view.Fields.end(),
+                                   [](const TViewField& f) { return f.Source == 'X'; });
+  TListCacheEntry key;
+  key.Table = t.No;
+  key.View = static_cast<std::size_t>(&view - def->Views.data());
+  key.Mask = ask.RecMask & 3;
+  bool keep = w.Words.empty() && !w.CodeList && !w.UserLogPeriod && !w.MessagePeriod &&
+              !listFilter && !guarded && store_.ChangeStamp(t.No, marksTexts, key.Stamp);
+  if (keep) key.Format = FormatKey();
+  if (keep && AnswerKeptList(key, r)) return r;
+  TReplyStream out;
+  out.WriteText("00");
+  out.WriteText(ViewHeader(view));
+  if (std::count_if(def->Views.begin(), def->Views.end(),
+                    [](const TViewDef& v) { return v.Number == 0; }) > 1)
+    for (const auto& v : def->Views)
+      if (v.Number == 0) WriteLine(out, v.Name, -1);
+  // The attached-text mark: the owners that have a text, looked up once.
+  std::vector<std::int32_t> textOwners;
+  if (t.TextKey > 0 &&
+      std::any_of(view.Fields.begin(), view.Fields.end(), [](const TViewField& f) { return f.Source == 'X'; }))
+    textOwners = store_.TextOwnerFps(t.TextKey);
+  TLineBuilder builder(view, t.RecordSize, [&](std::int32_t fp) {
+    return std::binary_search(textOwners.begin(), textOwners.end(), fp);
+  });
+  w.Builder = &builder;
+  std::string body = out.Take();
+  bool paused = false;
+  switch (WalkList(s, t, w, body, paused)) {
+    case TListWalkEnd::LoggedOut:
+      r.Body = EmptyList();
+      return r;
+    case TListWalkEnd::TooLong:
+      Log("list of " + t.Name + " for connection " + std::to_string(s.Id) +
+          " refused: its reply is above the limit of " + std::to_string(limits_.MaxReplyBytes) +
+          " bytes");
+      r.Body = EmptyList();
+      return r;
+    case TListWalkEnd::Done:
+      break;
   }
   // A list built in pieces is kept only when nothing it was made from
   // changed in between.
   if (keep && paused) {
     TStoreStamp now;
-    keep = store_.ChangeStamp(t.No, marksTexts, now) && now == stamp;
+    keep = store_.ChangeStamp(t.No, marksTexts, now) && now == key.Stamp;
   }
   r.Result = 1;
-  if (keep && body.size() <= kListCacheBytes) {
-    // Kept for the next request: the oldest entries give way to stay
-    // within the budget, and an entry of the same list is replaced.
-    auto shared = std::make_shared<const TSharedReplyBody>(std::move(body));
-    std::lock_guard<std::mutex> g(listCacheMutex_);
-    // A reader beside this one may have kept the same list from a newer
-    // snapshot meanwhile: the newer one stays.
-    for (const auto& e : listCache_) {
-      if (e.Table == t.No && e.View == viewIndex && e.Mask == mask && e.Format == format &&
-          e.Stamp.Own > stamp.Own) {
-        r.Shared = std::move(shared);
-        return r;
-      }
-    }
-    std::erase_if(listCache_, [&](const TListCacheEntry& e) {
-      return e.Table == t.No && e.View == viewIndex && e.Mask == mask;
-    });
-    std::size_t held = shared->Bytes().size();
-    for (const auto& e : listCache_) held += e.Body->Bytes().size();
-    while (held > kListCacheBytes && !listCache_.empty()) {
-      auto oldest = std::min_element(listCache_.begin(), listCache_.end(),
-                                     [](const TListCacheEntry& a, const TListCacheEntry& b) {
-                                       return a.LastUse < b.LastUse;
-                                     });
-      held -= oldest->Body->Bytes().size();
-      listCache_.erase(oldest);
-    }
-    TListCacheEntry e;
-    e.Table = t.No;
-    e.View = viewIndex;
-    e.Mask = mask;
-    e.Stamp = stamp;
-    e.Format = format;
-    e.Body = shared;
-    e.LastUse = ++listCacheUses_;
-    listCache_.push_back(std::move(e));
-    r.Shared = std::move(shared);
-  } else {
+  if (keep)
+    KeepList(key, std::move(body), r);
+  else
     r.Body = std::move(body);
-  }
   return r;
 }
 

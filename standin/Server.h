@@ -444,6 +444,14 @@ class TStandInServer {
     std::uint64_t LastUse = 0;
   };
   void ClearListCache();
+  // The steps of a list reply (Records.cpp).
+  struct TListWalk;
+  enum class TListWalkEnd { Done, LoggedOut, TooLong };
+  bool AnswerBuiltList(TSession& s, const TRegisteredTable& t, const TListRequest& ask, TReply& r);
+  bool AnswerKeptList(const TListCacheEntry& key, TReply& r);
+  TListWalkEnd WalkList(TSession& s, const TRegisteredTable& t, const TListWalk& w,
+                        std::string& body, bool& paused);
+  void KeepList(const TListCacheEntry& key, std::string body, TReply& r);
   // Readers use and fill the cache beside each other.
   std::mutex listCacheMutex_;
   std::vector<TListCacheEntry> listCache_;
