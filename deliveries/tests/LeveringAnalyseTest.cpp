@@ -152,6 +152,19 @@ class LeveringAnalyse : public testsupport::AdminSession {
     ASSERT_TRUE(link_->WriteRecord(users, u.get(), sizeof *u, 1));
   }
 
+  // The error overview opened from its menu entry, set to 2024 on and to
+  // the main group EPLE as a user types and chooses them.
+  TLeveringErrorOversikt* OpenErrorsOfEple2024() {
+    auto* f = dynamic_cast<TLeveringErrorOversikt*>(OpenScreen("TLeveringErrorOversikt", nullptr, {}));
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return nullptr;
+    Settle();
+    testsupport::TypeOver(f->Date1, "01.01.2024");
+    testsupport::LeaveField(f->Date1);
+    testsupport::ChooseCode(f->FKHovedGruppe, "EPLE");
+    return f;
+  }
+
   TdBFK codes_{nullptr};
   TdBMedlem members_{nullptr};
   TdBLevering deliveries_{nullptr};
@@ -274,12 +287,8 @@ TEST_F(LeveringAnalyse, InvoiceBasisMakesOneOrderPerReadableMemberWithUnits) {
 TEST_F(LeveringAnalyse, ErrorTypeBoxMissingAsksView1115AndListsTheDelivery) {
   const std::int32_t noUnit = Deliver(memberA_, At(2024, 8, 1), "EPLE", "", 5);
   Deliver(memberA_, At(2024, 8, 1), "EPLE", "KASSE", 5);
-  auto* f = dynamic_cast<TLeveringErrorOversikt*>(OpenScreen("TLeveringErrorOversikt", nullptr, {}));
+  auto* f = OpenErrorsOfEple2024();
   ASSERT_NE(f, nullptr);
-  Settle();
-  testsupport::TypeOver(f->Date1, "01.01.2024");
-  testsupport::LeaveField(f->Date1);
-  testsupport::ChooseCode(f->FKHovedGruppe, "EPLE");
   ASSERT_GT(f->CErrorType->count(), 13);
   EXPECT_EQ(f->CErrorType->itemText(0).toStdString(), "All errors");
   testsupport::ChooseIndex(f->CErrorType, 13);
@@ -298,12 +307,8 @@ TEST_F(LeveringAnalyse, ADuplicateNumberIsTheSameGrowersNumberTwice) {
   const std::int32_t first = Deliver(memberA_, At(2024, 8, 2), "EPLE", "KASSE", 5, numbered(5));
   const std::int32_t second = Deliver(memberA_, At(2024, 8, 3), "EPLE", "KASSE", 5, numbered(5));
   Deliver(memberB_, At(2024, 8, 3), "EPLE", "KASSE", 5, numbered(6));
-  auto* f = dynamic_cast<TLeveringErrorOversikt*>(OpenScreen("TLeveringErrorOversikt", nullptr, {}));
+  auto* f = OpenErrorsOfEple2024();
   ASSERT_NE(f, nullptr);
-  Settle();
-  testsupport::TypeOver(f->Date1, "01.01.2024");
-  testsupport::LeaveField(f->Date1);
-  testsupport::ChooseCode(f->FKHovedGruppe, "EPLE");
   ASSERT_GT(f->CErrorType->count(), 20);
   EXPECT_EQ(f->CErrorType->itemText(20).toStdString(), "Delivery no duplicate");
   testsupport::ChooseIndex(f->CErrorType, 20);
